@@ -1,10 +1,28 @@
 #include "platform/message_box.h"
 
+#include <QEvent>
+#include <QKeyEvent>
 #include <QMessageBox>
 
 namespace pilvikit::platform {
 
 namespace {
+
+// A box without a Cancel button has to be answered: Escape and the frame's close button would
+// otherwise pick No for the player, and on the draw question No ends the game.
+class AnswerRequired : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close) {
+            event->ignore();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 QMessageBox::StandardButtons buttonsOf(int style)
 {
@@ -48,6 +66,11 @@ int messageBox(QWidget* parent, const std::string& prompt, int style, const std:
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QMessageBox box(iconOf(style), QString::fromStdString(title), text, buttonsOf(style), parent);
     box.setTextFormat(Qt::PlainText);
+    AnswerRequired answerRequired;
+    if (!(buttonsOf(style) & (QMessageBox::Cancel | QMessageBox::Ok))) {
+        box.setWindowFlag(Qt::WindowCloseButtonHint, false);
+        box.installEventFilter(&answerRequired);
+    }
     return codeOf(box.exec());
 }
 
