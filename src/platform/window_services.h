@@ -14,17 +14,17 @@ float screenHeightTwips();
 float twipsPerPixelX();
 float twipsPerPixelY();
 
-// A top-level window's outer size in twips: frame, title bar and menu bar included. A window
-// the window manager hasn't framed yet (not shown so far) is taken to get the frame the
-// other windows have, so it can be placed by its outer size before it is first seen.
+// A top-level window's outer size in twips: frame, title bar and menu bar included. For a
+// window not shown yet the window manager is asked which frame it will get, so the window can
+// be placed by its outer size before it is first seen.
 float outerWidthTwips(const QWidget& window);
 float outerHeightTwips(const QWidget& window);
 // Moves a top-level window's outer left or top edge to a position in twips.
 void setLeftTwips(QWidget& window, float left);
 void setTopTwips(QWidget& window, float top);
 
-// The frame the window manager gives this window, or the one it gave the others if this one
-// hasn't been framed yet.
+// The frame the window manager gives this window; before it is shown, the frame the window
+// manager promises it, or failing an answer the one it gave the other windows.
 QMargins frameMargins(const QWidget& window);
 
 // Shows a top-level window with its frame's top-left corner at `framePosition`. Setting the

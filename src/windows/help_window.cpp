@@ -1,5 +1,6 @@
 #include "windows/help_window.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -18,6 +19,12 @@ HelpWindow::HelpWindow(const QString& caption) : QWidget(nullptr)
 void HelpWindow::Form_Load()
 {
     keskita(*this);
+}
+
+void HelpWindow::closeEvent(QCloseEvent* event)
+{
+    unloaded_ = true;
+    event->accept();
 }
 
 void HelpWindow::Command1_Click()

@@ -30,8 +30,11 @@ public:
 
     // Where the frame's top-left corner was when "OK" hid the window.
     QPoint hiddenAt() const { return hiddenAt_; }
+    // Closed through its frame: unloaded, though its deletion may still be on its way.
+    bool unloaded() const { return unloaded_; }
 
 protected:
+    void closeEvent(QCloseEvent* event) override;
     // A text on the window's own background: no border, top-aligned, wrapped at word breaks
     // and cut off at the edges of its box.
     QLabel* addLabel(const QRect& box, const QString& text, Qt::Alignment horizontal, const QFont& font,
@@ -45,6 +48,7 @@ protected:
 
 private:
     QPoint hiddenAt_;
+    bool unloaded_ = false;
 };
 
 // One help window for the whole run, created when it is first asked for.
@@ -55,6 +59,11 @@ public:
     // Shown: leave it where it is, and bring it to the front.
     void show()
     {
+        // A window closed through its frame is deleted once the event loop comes round, but
+        // a falling piece pumps events without coming round: the menu can be chosen again in
+        // between. That window is gone for good; a new one is loaded in its place.
+        if (window_ && window_->unloaded())
+            delete window_.data();
         if (!window_) {
             window_ = new Window();
             window_->Form_Load();
@@ -67,7 +76,7 @@ public:
     }
 
     // The loaded window, or null when it is not loaded.
-    Window* window() const { return window_.data(); }
+    Window* window() const { return window_ && !window_->unloaded() ? window_.data() : nullptr; }
 
     ~OnDemand() { delete window_.data(); }
 
