@@ -78,6 +78,7 @@ TEST_P(SoundFaults, SilentUnlessTheFileIsGood)
     ASSERT_FALSE(HasFatalFailure());
 
     const auto player = platform::openSoundPlayer();
+    ASSERT_TRUE(capture::waitForDevice(*player, capture::DeviceState::Open));
     ASSERT_TRUE(capture::startSoundCapture());
     const auto before = std::chrono::steady_clock::now();
     player->play(path);

@@ -24,6 +24,7 @@ protected:
     void SetUp() override
     {
         player = platform::openSoundPlayer();
+        ASSERT_TRUE(capture::waitForDevice(*player, capture::DeviceState::Open));
         ASSERT_TRUE(capture::startSoundCapture()) << "device not open as 22050 Hz mono 16-bit";
     }
     void TearDown() override
@@ -56,10 +57,7 @@ TEST_F(SoundPlayback, TickPlaysWholeAndUnchanged)
 TEST_F(SoundPlayback, KnockCutsOffTheSoundBeforeItWithoutAGap)
 {
     ScratchFolder folder;
-    Samples tone(22050);
-    for (std::size_t i = 0; i < tone.size(); ++i) {
-        tone[i] = static_cast<std::int16_t>(3000 + static_cast<int>(i % 100) * 30); // never 0
-    }
+    const Samples tone = steadyTone(22050);
     const auto tonePath = folder.path() / "tone.wav";
     writeBytes(tonePath, wavBytes(tone));
     const Samples knock = shippedSamples("Stop.wav");

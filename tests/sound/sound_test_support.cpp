@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +15,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <thread>
 
 extern char** environ;
@@ -115,6 +118,15 @@ Samples shippedSamples(const std::string& name)
     return wav->second;
 }
 
+Samples steadyTone(std::size_t count)
+{
+    Samples tone(count);
+    for (std::size_t i = 0; i < tone.size(); ++i) {
+        tone[i] = static_cast<std::int16_t>(3000 + static_cast<int>(i % 100) * 30);
+    }
+    return tone;
+}
+
 ScratchFolder::ScratchFolder()
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "pilvikit-sound-XXXXXX").string();
@@ -198,6 +210,126 @@ Samples waitForSound(std::size_t after)
             return onset < now.size() && now.size() - onset >= after;
         },
         "sound");
+}
+
+FifoSoundCard::FifoSoundCard()
+    : fifo_(folder_.path() / "card"), driver_("SDL_AUDIODRIVER", "disk"),
+      file_("SDL_DISKAUDIOFILE", fifo_.string())
+{
+    if (::mkfifo(fifo_.c_str(), 0600) != 0) {
+        ADD_FAILURE() << "mkfifo failed: " << std::strerror(errno);
+    }
+}
+
+FifoSoundCard::~FifoSoundCard()
+{
+    stopping_ = true;
+    if (reader_.joinable()) {
+        reader_.join();
+    }
+}
+
+void FifoSoundCard::connectAfter(std::chrono::milliseconds delay)
+{
+    // The previous recording ends when the device closes; until its reader has let go of the
+    // FIFO, a new opening would not have to wait for this one.
+    if (reader_.joinable()) {
+        reader_.join();
+    }
+    {
+        const std::lock_guard lock{mutex_};
+        bytes_.clear();
+    }
+    reader_ = std::thread([this, delay] { read(delay); });
+}
+
+void FifoSoundCard::read(std::chrono::milliseconds delay)
+{
+    std::this_thread::sleep_for(delay);
+    // Non-blocking, so the reader does not wait for a device that never comes.
+    const int fd = ::open(fifo_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        ADD_FAILURE() << "cannot open the FIFO: " << std::strerror(errno);
+        return;
+    }
+    bool connected = false;
+    char buffer[4096];
+    for (;;) {
+        pollfd wait{fd, POLLIN, 0};
+        const int ready = ::poll(&wait, 1, 20);
+        if (ready == 0) {
+            // Closing the reading end under a connected device would kill this process with
+            // SIGPIPE, so give up only while nothing has connected.
+            if (stopping_ && !connected) {
+                break;
+            }
+            continue;
+        }
+        if (ready < 0 && errno == EINTR) {
+            continue;
+        }
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && (errno == EINTR || errno == EAGAIN)) {
+            continue;
+        }
+        if (got <= 0) {
+            break; // the device has closed
+        }
+        connected = true;
+        const std::lock_guard lock{mutex_};
+        bytes_.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+}
+
+Samples FifoSoundCard::received()
+{
+    const std::lock_guard lock{mutex_};
+    Samples samples(bytes_.size() / 2);
+    if (!samples.empty()) {
+        std::memcpy(samples.data(), bytes_.data(), samples.size() * 2);
+    }
+    return samples;
+}
+
+Samples FifoSoundCard::waitForReceived(std::size_t count)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+        Samples now = received();
+        if (now.size() >= count) {
+            return now;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            ADD_FAILURE() << "timed out waiting for the device; it played " << now.size()
+                          << " samples";
+            return now;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+std::vector<ThreadInfo> processThreads()
+{
+    std::vector<ThreadInfo> threads;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        ThreadInfo info;
+        info.tid = std::stoi(task.path().filename().string());
+        std::getline(std::ifstream(task.path() / "comm"), info.name);
+        std::ifstream(task.path() / "schedstat") >> info.cpuNanoseconds;
+        std::ifstream status(task.path() / "status");
+        for (std::string line; std::getline(status, line);) {
+            std::istringstream fields(line);
+            std::string key;
+            std::uint64_t count = 0;
+            if (fields >> key >> count
+                && (key == "voluntary_ctxt_switches:" || key == "nonvoluntary_ctxt_switches:")) {
+                info.contextSwitches += count;
+            }
+        }
+        threads.push_back(info);
+    }
+    return threads;
 }
 
 ChildResult runChild(const std::filesystem::path& program, const std::vector<std::string>& args,

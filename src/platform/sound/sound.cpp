@@ -1,21 +1,32 @@
 #include "sound.h"
+#include "sound_internal.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <alsa/asoundlib.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace pilvikit::platform {
 namespace {
+
+using internal::DeviceState;
+using internal::mixerMutex;
 
 // The game's sounds are a few kilobytes; anything this big is not one of them, and reading
 // and converting it would stall the caller.
@@ -149,29 +160,123 @@ ChunkPtr loadChunk(const std::string& path)
     return chunk;
 }
 
-class SilentSoundPlayer final : public SoundPlayer {
-public:
-    void play(const std::string&) override {}
-};
+// The device is opened as exactly the format of the game's files (no changes allowed), which
+// keeps loading free of resampling and lets SDL adapt to the hardware behind the scenes.
+// 256 frames is about 12 ms, short enough that the tick follows the falling piece.
+constexpr int kRate = 22050;
+constexpr int kChannels = 1;
+constexpr int kFrameBytes = 2 * kChannels;
+constexpr int kPeriodFrames = 256;
 
+// Opening can take from a few milliseconds to much longer. A sound asked for meanwhile is
+// played when the device is ready only if it still belongs to what is on screen: the knock
+// of a piece that has just landed does, a tick from several steps ago does not.
+constexpr std::chrono::milliseconds kStillWorthPlaying{150};
+
+using Clock = std::chrono::steady_clock;
+
+// Called with mixerMutex() held. Returns why the device could not be opened, or "".
+std::string openDevice()
+{
+    snd_lib_error_set_handler(ignoreAlsaError);
+    // Initialising SDL audio also starts its event subsystem, which by default takes over
+    // SIGINT and SIGTERM and turns them into quit events nobody reads: the game would no
+    // longer end on Ctrl+C or a plain kill.
+    SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        return std::string("cannot start audio: ") + SDL_GetError();
+    }
+    if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, kChannels, kPeriodFrames, nullptr, 0) != 0) {
+        std::string why = std::string("cannot open audio device: ") + Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return why;
+    }
+    Mix_AllocateChannels(1);
+    return {};
+}
+
+// Opens the device in a thread of its own and closes it again once the game has been quiet
+// for a while: even a silent open device costs an audio thread that wakes every period to mix
+// nothing, and a sound server that keeps feeding the card. The thread sleeps on a condition
+// variable, with a deadline only while the device is open.
+//
+// Lock order: mutex_, then mixerMutex(). The worker holds only mixerMutex() while opening or
+// closing, which may take long; play() holds mutex_ and touches the mixer only when the state
+// says the device is open, so the caller never waits for an open or a close.
+//
 // Loads the file on every call rather than caching: the files are tiny, and a sound that
 // was missing at start-up plays as soon as it is put in place.
 class MixerSoundPlayer final : public SoundPlayer {
 public:
-    MixerSoundPlayer() = default;
+    explicit MixerSoundPlayer(std::chrono::milliseconds idleClose)
+        : idleClose_(idleClose)
+    {
+        try {
+            worker_ = std::thread([this] { run(); });
+        } catch (const std::system_error& error) {
+            reportOnce(std::string("cannot start sound thread: ") + error.what());
+            state_ = DeviceState::Off;
+        }
+    }
     MixerSoundPlayer(const MixerSoundPlayer&) = delete;
     MixerSoundPlayer& operator=(const MixerSoundPlayer&) = delete;
 
     ~MixerSoundPlayer() override
     {
-        Mix_HaltChannel(kChannel);
-        current_.reset();
-        Mix_CloseAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        {
+            const std::lock_guard lock{mutex_};
+            stopping_ = true;
+        }
+        wake_.notify_one();
+        if (worker_.joinable()) {
+            worker_.join();
+        }
     }
 
     void play(const std::string& path) override
     {
+        const std::lock_guard lock{mutex_};
+        switch (state_) {
+        case DeviceState::Open:
+            start(path);
+            return;
+        case DeviceState::Off:
+            return;
+        case DeviceState::Opening:
+        case DeviceState::Closing:
+        case DeviceState::Closed:
+            // Each sound replaces the one before, so only the latest request matters.
+            pending_ = Request{path, Clock::now()};
+            wake_.notify_one();
+            return;
+        }
+    }
+
+    DeviceState state()
+    {
+        const std::lock_guard lock{mutex_};
+        return state_;
+    }
+
+    bool waitFor(DeviceState wanted, std::chrono::milliseconds timeout)
+    {
+        std::unique_lock lock{mutex_};
+        changed_.wait_for(lock, timeout,
+                          [&] { return state_ == wanted || state_ == DeviceState::Off; });
+        return state_ == wanted;
+    }
+
+private:
+    struct Request {
+        std::string path;
+        Clock::time_point at;
+    };
+
+    // Called with mutex_ held while the device is open.
+    void start(const std::string& path)
+    {
+        const std::lock_guard mixer{mixerMutex()};
+        quietSince_ = Clock::now();
         ChunkPtr next = loadChunk(path);
         if (!next) {
             silence();
@@ -185,44 +290,115 @@ public:
             silence();
             return;
         }
+        const std::uint64_t frames = next->alen / kFrameBytes;
+        quietSince_ += std::chrono::microseconds(frames * 1'000'000 / kRate);
         // The channel no longer refers to the previous chunk, so freeing it is safe now.
         current_ = std::move(next);
     }
 
-private:
+    // Called with mixerMutex() held.
     void silence()
     {
         Mix_HaltChannel(kChannel);
         current_.reset();
     }
 
-    ChunkPtr current_;
+    // Called with mutex_ held.
+    void setState(DeviceState state)
+    {
+        state_ = state;
+        changed_.notify_all();
+    }
+
+    void run()
+    {
+        // Shows up in top and in /proc, so a stray wake-up is easy to pin on the sound.
+        pthread_setname_np(pthread_self(), "pilvikit-sound");
+        std::unique_lock lock{mutex_};
+        while (!stopping_) {
+            lock.unlock();
+            std::string failure;
+            {
+                const std::lock_guard mixer{mixerMutex()};
+                failure = openDevice();
+            }
+            lock.lock();
+            if (!failure.empty()) {
+                // Trying again would only repeat the wait and the work at every sound: a
+                // machine without a usable device stays silent for the rest of the run.
+                reportOnce(failure);
+                pending_.reset();
+                setState(DeviceState::Off);
+                break;
+            }
+            setState(DeviceState::Open);
+            quietSince_ = Clock::now();
+            if (!stopping_ && pending_ && quietSince_ - pending_->at <= kStillWorthPlaying) {
+                start(pending_->path);
+            }
+            pending_.reset();
+
+            // Sounds played from now on move the deadline without waking this thread; it
+            // looks again when the old deadline comes.
+            while (!stopping_ && Clock::now() < quietSince_ + idleClose_) {
+                wake_.wait_until(lock, quietSince_ + idleClose_);
+            }
+            setState(DeviceState::Closing);
+            lock.unlock();
+            {
+                const std::lock_guard mixer{mixerMutex()};
+                silence();
+                Mix_CloseAudio();
+                SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            }
+            lock.lock();
+            setState(DeviceState::Closed);
+            wake_.wait(lock, [this] { return stopping_ || pending_.has_value(); });
+            if (!stopping_) {
+                setState(DeviceState::Opening);
+            }
+        }
+        lock.unlock();
+        // SDL keeps its error text per thread and frees it only for threads it started itself.
+        SDL_TLSCleanup();
+    }
+
+    const std::chrono::milliseconds idleClose_;
+    std::mutex mutex_;
+    std::condition_variable wake_;    // the worker waits on it
+    std::condition_variable changed_; // anyone watching the state waits on it
+    DeviceState state_ = DeviceState::Opening;
+    std::optional<Request> pending_;
+    Clock::time_point quietSince_; // when the last sound ends or ended
+    bool stopping_ = false;
+    ChunkPtr current_; // guarded by mixerMutex()
+    std::thread worker_;
 };
 
 } // namespace
 
-std::unique_ptr<SoundPlayer> openSoundPlayer()
+std::mutex& internal::mixerMutex()
 {
-    snd_lib_error_set_handler(ignoreAlsaError);
-    // Initialising SDL audio also starts its event subsystem, which by default takes over
-    // SIGINT and SIGTERM and turns them into quit events nobody reads: the game would no
-    // longer end on Ctrl+C or a plain kill.
-    SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
+    static std::mutex mutex;
+    return mutex;
+}
 
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        reportOnce(std::string("cannot start audio: ") + SDL_GetError());
-        return std::make_unique<SilentSoundPlayer>();
-    }
-    // Our files are 22050 Hz mono 16-bit; asking for exactly that (no changes allowed) keeps
-    // loading free of resampling and lets SDL adapt to the hardware behind the scenes.
-    // 256 frames is about 12 ms, short enough that the tick follows the falling piece.
-    if (Mix_OpenAudioDevice(22050, AUDIO_S16SYS, 1, 256, nullptr, 0) != 0) {
-        reportOnce(std::string("cannot open audio device: ") + Mix_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return std::make_unique<SilentSoundPlayer>();
-    }
-    Mix_AllocateChannels(1);
-    return std::make_unique<MixerSoundPlayer>();
+DeviceState internal::deviceState(SoundPlayer& player)
+{
+    auto* mixer = dynamic_cast<MixerSoundPlayer*>(&player);
+    return mixer ? mixer->state() : DeviceState::Off;
+}
+
+bool internal::waitForDeviceState(SoundPlayer& player, DeviceState wanted,
+                                  std::chrono::milliseconds timeout)
+{
+    auto* mixer = dynamic_cast<MixerSoundPlayer*>(&player);
+    return mixer ? mixer->waitFor(wanted, timeout) : wanted == DeviceState::Off;
+}
+
+std::unique_ptr<SoundPlayer> openSoundPlayer(std::chrono::milliseconds idleClose)
+{
+    return std::make_unique<MixerSoundPlayer>(idleClose);
 }
 
 } // namespace pilvikit::platform

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <memory>
 #include <string>
 namespace pilvikit::platform {
@@ -11,6 +12,10 @@ public:
     // decoded, or a machine without a usable audio device, gives silence.
     virtual void play(const std::string& path) = 0;
 };
-// Opens the audio device once at start-up. Never returns null: without a device the player is silent.
-std::unique_ptr<SoundPlayer> openSoundPlayer();
+// Starts opening the audio device in the background and returns at once; never returns null.
+// Once no sound has played for `idleClose` the device is closed again, so an idle game leaves
+// the sound card and the CPU alone; the next sound reopens it. Without a device the player is
+// silent for the rest of the run.
+std::unique_ptr<SoundPlayer> openSoundPlayer(
+    std::chrono::milliseconds idleClose = std::chrono::seconds(5));
 }

@@ -24,8 +24,17 @@ void record(void*, Uint8* stream, int length)
 
 }
 
+DeviceState deviceState(SoundPlayer& player) { return internal::deviceState(player); }
+
+bool waitForDevice(SoundPlayer& player, DeviceState wanted, std::chrono::milliseconds timeout)
+{
+    return internal::waitForDeviceState(player, wanted, timeout);
+}
+
 bool startSoundCapture()
 {
+    // The player may be opening or closing the device on its own thread right now.
+    const std::lock_guard mixer{internal::mixerMutex()};
     int frequency = 0;
     Uint16 format = 0;
     int channels = 0;
@@ -49,8 +58,11 @@ std::vector<std::int16_t> capturedSoFar()
 
 std::vector<std::int16_t> stopSoundCapture()
 {
-    // Mix_SetPostMix takes the audio lock, so no callback is running once it returns.
-    Mix_SetPostMix(nullptr, nullptr);
+    {
+        // Mix_SetPostMix takes the audio lock, so no callback is running once it returns.
+        const std::lock_guard mixer{internal::mixerMutex()};
+        Mix_SetPostMix(nullptr, nullptr);
+    }
     const std::lock_guard lock{recordedMutex};
     return std::move(recorded);
 }

@@ -1,11 +1,26 @@
 #pragma once
-// Test-only view of what the sound player actually sends to the audio device.
-// Lives in its own library (pilvikit_sound_capture) so the game never links it.
+// Test-only view of what the sound player actually sends to the audio device, and of when its
+// device is open. Lives in its own library (pilvikit_sound_capture) so the game never links it.
+#include "platform/sound/sound.h"
+#include "platform/sound/sound_internal.h"
+
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace pilvikit::platform::testing {
+
+using DeviceState = internal::DeviceState;
+
+// The player opens and closes its device in the background; this is where it is now.
+DeviceState deviceState(SoundPlayer& player);
+
+// Waits until the player's device is in `wanted`; false if it is not within `timeout`, or if
+// the device was given up for good while waiting for another state. The default is far beyond
+// any plausible delay, even under sanitizers.
+bool waitForDevice(SoundPlayer& player, DeviceState wanted,
+                   std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
 // Starts recording every buffer the mixer produces, as 16-bit mono samples.
 // Returns false when no device is open or it is not in the 16-bit mono format the game uses.
