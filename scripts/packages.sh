@@ -3,7 +3,7 @@
 PILVIKIT_BUILD_PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-translations-l10n
-    libsdl2-mixer-dev libjack-jackd2-dev libasound2-dev
+    libxcb1-dev libsdl2-mixer-dev libjack-jackd2-dev libasound2-dev
     fonts-paratype
 )
 # To run the tests as well: GoogleTest, and a real X server with a window manager for the
