@@ -10,5 +10,5 @@ PILVIKIT_BUILD_PACKAGES=(
 # end-to-end tests.
 PILVIKIT_TEST_PACKAGES=(
     libgtest-dev libgmock-dev
-    xvfb xauth openbox xdotool x11-utils imagemagick strace python3
+    xvfb xauth openbox xdotool x11-utils imagemagick python3
 )
