@@ -34,8 +34,9 @@ What is measured, and how:
              gives well under 1 ms resolution and no polling. The window is tied to the
              program through _NET_WM_PID. One warm-up run per program is thrown away, so
              the figures are for a warm page cache. The program is killed after each run.
-  memory     VmHWM and VmRSS from /proc/<pid>/status, 2 s after the window was mapped
-             (median of 3 runs).
+  memory     VmHWM and VmRSS from /proc/<pid>/status, 6 s after the window was mapped
+             (median of 3 runs). Pilvikit closes its sound device after 5 s without a sound,
+             as it does whenever the players pause, so its idle figures are taken after that.
   idle CPU   utime+stime of the whole process (all threads) from /proc/<pid>/stat over the
              next 10 s, in ms (10 ms steps); next to it the same from the threads'
              schedstat in ns, and the threads' context switches, which count wake-ups
@@ -49,7 +50,7 @@ What is measured, and how:
 The goals printed beside pilvikit's figures: start-up and memory below the lighter of the two
 peers, no CPU at all while idle, a fall within 1.1 x its floor of 112 ms. The machine's load
 average is printed first: start-up and the fall are timed in wall-clock time and move with it.
-A whole run takes about 6 minutes. Nothing here asserts; it only prints.
+A whole run takes about 8 minutes. Nothing here asserts; it only prints.
 """
 
 import argparse
@@ -457,7 +458,8 @@ def main():
     parser.add_argument("--build", required=True, help="CMake build folder with pilvikit and the benches")
     parser.add_argument("--runs", type=int, default=10, help="start-up runs per program (default 10)")
     parser.add_argument("--idle-runs", type=int, default=3, help="memory and idle runs per program (default 3)")
-    parser.add_argument("--settle", type=float, default=2.0, help="seconds after mapping before memory (2)")
+    parser.add_argument("--settle", type=float, default=6.0,
+                        help="seconds after mapping before memory and idle CPU (6)")
     parser.add_argument("--idle", type=float, default=10.0, help="seconds of idle CPU measured (10)")
     parser.add_argument("--falls", type=int, default=50, help="falls timed by one fall_bench run (50)")
     parser.add_argument("--fall-repeats", type=int, default=3,
