@@ -788,7 +788,16 @@ private:
 
     // --- the record ---
 
-    void note(const std::string& what) { log_.push_back("#" + std::to_string(figures_.actions) + " " + what); }
+    void note(const std::string& what)
+    {
+        // Appended piece by piece: GCC 12 misreads `"#" + std::string&&` as an overlapping
+        // copy (-Wrestrict) at -O3.
+        std::string line = "#";
+        line += std::to_string(figures_.actions);
+        line += ' ';
+        line += what;
+        log_.push_back(std::move(line));
+    }
 
     void report()
     {
