@@ -10,6 +10,7 @@ because the game moves itself after every drop.
 """
 
 import os
+import re
 import select
 import shutil
 import signal
@@ -227,10 +228,14 @@ def wait_for(what, probe, timeout=5.0, interval=0.02):
 class Desktop:
     """Xvfb on a display of its own choosing, openbox on it, and helpers to look and click."""
 
-    def __init__(self, test_name):
+    def __init__(self, test_name, screen=(SCREEN_W, SCREEN_H)):
         self.artifacts = Artifacts(test_name)
+        self.screen = screen
         self._procs = []
         self._home = Path(tempfile.mkdtemp(prefix="pilvikit-e2e-home-"))
+        # The programs' own output is kept with the screenshots, so that a failed run can
+        # say what the server, the window manager and the game said.
+        self.logs = self.artifacts.folder
         self.display = None
         self._env = None
 
@@ -257,9 +262,10 @@ class Desktop:
     def _start_server(self):
         read_end, write_end = os.pipe()
         try:
-            self._spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24",
+            width, height = self.screen
+            self._spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
                          "-nolisten", "tcp"], pass_fds=(write_end,), stdout=subprocess.DEVNULL,
-                        stderr=open(self._home / "xvfb.log", "wb"))
+                        stderr=open(self.logs / "xvfb.log", "wb"))
             os.close(write_end)
             write_end = None
             number = b""
@@ -270,8 +276,7 @@ class Desktop:
                     raise Failure("Xvfb did not say which display it took")
                 chunk = os.read(read_end, 16)
                 if not chunk:
-                    raise Failure("Xvfb ended before taking a display: " +
-                                  (self._home / "xvfb.log").read_text(errors="replace"))
+                    raise Failure("Xvfb ended before taking a display")
                 number += chunk
             self.display = ":" + number.decode().strip()
         finally:
@@ -306,14 +311,36 @@ class Desktop:
         return env
 
     def _start_window_manager(self):
-        self._spawn(["openbox", "--sm-disable"], env=self.env(), stdout=subprocess.DEVNULL,
-                    stderr=open(self._home / "openbox.log", "wb"))
+        openbox = self._spawn(["openbox", "--sm-disable"], env=self.env(), stdout=subprocess.DEVNULL,
+                              stderr=open(self.logs / "openbox.log", "wb"))
 
+        # A window manager is ready when the root names a check window that names itself
+        # back: it has taken over the screen and will frame what maps from now on. A cold
+        # first start (font caches built anew after an install) can take many seconds; the
+        # limit is only there so that a window manager that never comes up ends the test.
         def managing():
-            out = self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False)
-            return "window id #" in out
+            if openbox.poll() is not None:
+                raise Failure(f"openbox ended with status {openbox.returncode} before managing the screen")
+            check = self._window_property("-root", "_NET_SUPPORTING_WM_CHECK")
+            return check is not None and self._window_property(check, "_NET_SUPPORTING_WM_CHECK") == check
 
-        wait_for("openbox to manage the screen", managing, timeout=10, interval=0.05)
+        wait_for("openbox to manage the screen", managing, timeout=120, interval=0.05)
+
+    def _window_property(self, window, name):
+        """The window id a WINDOW-typed property holds, or None."""
+        target = ["-root"] if window == "-root" else ["-id", window]
+        out = self.run(["xprop", *target, name], check=False)
+        match = re.search(r"window id # (0x[0-9a-f]+)", out)
+        return match.group(1) if match else None
+
+    def log_tails(self, lines=15):
+        """The last lines of every program's output, for a failure report."""
+        parts = []
+        for log in sorted(self.logs.glob("*.log")):
+            text = log.read_text(errors="replace").rstrip()
+            tail = "\n".join("    " + line for line in text.splitlines()[-lines:]) if text else "    (nothing)"
+            parts.append(f"  {log.name}:\n{tail}")
+        return "\n".join(parts)
 
     def close(self):
         for proc in reversed(self._procs):
@@ -354,8 +381,9 @@ class Desktop:
         out = self.run(["xdotool", "search", "--onlyvisible", "--name", title_regex], check=False)
         return [int(w) for w in out.split()]
 
-    def start_game(self, binary, refs):
-        return Game(self, binary, refs)
+    def start_game(self, binary, refs, env=None):
+        """Starts the game; `env` adds to or overrides the desktop's environment for it."""
+        return Game(self, binary, refs, env)
 
 
 # --- the game ----------------------------------------------------------------------------
@@ -390,12 +418,12 @@ class Geometry:
 
 
 class Game:
-    def __init__(self, desktop, binary, refs):
+    def __init__(self, desktop, binary, refs, env=None):
         self.desktop = desktop
         self.refs = refs
-        self.log = desktop._home / "game.log"
-        self.proc = desktop._spawn([str(binary)], env=desktop.env(), stdout=open(self.log, "wb"),
-                                   stderr=subprocess.STDOUT)
+        self.log = desktop.artifacts.unique("game", ".log")
+        self.proc = desktop._spawn([str(binary)], env={**desktop.env(), **(env or {})},
+                                   stdout=open(self.log, "wb"), stderr=subprocess.STDOUT)
         try:
             out = desktop.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", f"^{TITLE}$"],
                               timeout=15)
@@ -504,10 +532,11 @@ class Game:
 # --- running a test ----------------------------------------------------------------------
 
 
-def main(test):
+def main(test, screen=(SCREEN_W, SCREEN_H)):
     """Runs a test with the arguments CTest gives: the game, the build folder and, when test
-    is a table of cases, the case's name. The test gets the desktop, the game binary and the
-    build's pictures to compare the screen with. Returns the exit status."""
+    is a table of cases, the case's name. The test gets the desktop (whose screen is `screen`
+    pixels), the game binary and the build's pictures to compare the screen with. Returns the
+    exit status."""
     cases = test if isinstance(test, dict) else None
     if len(sys.argv) != (4 if cases else 3) or (cases and sys.argv[3] not in cases):
         sys.exit(f"usage: {sys.argv[0]} GAME_BINARY BUILD_DIR" + (f" {'|'.join(cases)}" if cases else ""))
@@ -523,13 +552,15 @@ def main(test):
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
     started = time.monotonic()
     refs = load_references(build_dir)
-    with Desktop(name) as desktop:
-        try:
+    desktop = Desktop(name, screen)
+    try:
+        with desktop:
             test(desktop, binary, refs)
-        except Failure as e:
-            print(f"FAIL: {e}", file=sys.stderr)
-            print(f"screenshots in {desktop.artifacts.folder}", file=sys.stderr)
-            return 1
+    except Failure as e:
+        print(f"FAIL: {e}", file=sys.stderr)
+        print(f"what the programs said, last lines:\n{desktop.log_tails()}", file=sys.stderr)
+        print(f"screenshots and logs in {desktop.artifacts.folder}", file=sys.stderr)
+        return 1
     shutil.rmtree(desktop.artifacts.folder, ignore_errors=True)
     print(f"ok ({time.monotonic() - started:.1f} s)")
     return 0
