@@ -225,7 +225,29 @@ void Form1::setDropEnabled(int column, bool enabled)
 
 void Form1::setDropVisible(int column, bool visible)
 {
-    pudotus.at(static_cast<std::size_t>(column))->setVisible(visible);
+    QPushButton* button = pudotus.at(static_cast<std::size_t>(column));
+    if (!visible) {
+        // Hiding the button that has the focus sends the focus on to the next tab stop (and
+        // on again while the next buttons hide). Remember where it came from and where it
+        // ended, so a keyboard player can press Space again once the piece has landed.
+        const bool hadFocus = focusWidget() == button;
+        button->setVisible(false);
+        if (hadFocus) {
+            if (!focusBeforeFall_)
+                focusBeforeFall_ = button;
+            focusDuringFall_ = focusWidget();
+        }
+        return;
+    }
+    button->setVisible(true);
+    if (button == focusBeforeFall_) {
+        // Only if nothing else took the focus meanwhile: a player who tabbed or clicked
+        // somewhere during the fall keeps the focus where they put it.
+        if (focusWidget() == focusDuringFall_)
+            button->setFocus(Qt::OtherFocusReason);
+        focusBeforeFall_ = nullptr;
+        focusDuringFall_ = nullptr;
+    }
 }
 
 void Form1::piirralauta() { board_.piirralauta(); }

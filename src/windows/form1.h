@@ -121,6 +121,10 @@ private:
     std::function<void(int)> endProcess_;
     std::unique_ptr<OnDemand<Form2>> storyWindow_;
     std::unique_ptr<OnDemand<Form3>> infoWindow_;
+    // The drop button that had the focus when the buttons hid for a fall, and the control the
+    // focus moved on to because of it.
+    QPushButton* focusBeforeFall_ = nullptr;
+    QWidget* focusDuringFall_ = nullptr;
 };
 
 }  // namespace pilvikit::windows

@@ -525,6 +525,33 @@ TEST_F(Form1Test, AButtonHiddenDuringTheFallCannotBeClicked)
     EXPECT_EQ(boardShown(), gridHeld());
 }
 
+// A keyboard player presses Space on a drop button, and again once the piece is down: the
+// buttons hide for the fall, which once left the focus on the Tuhju picture, where Space drops
+// nothing. Unless the player moved the focus during the fall, it goes back to the button.
+TEST_F(Form1Test, TheFocusComesBackToTheDropButtonAfterTheFall)
+{
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QPushButton* button = form.pudotus[2];
+    button->setFocus(Qt::TabFocusReason);
+
+    QWidget* focusMidFall = nullptr;
+    midFall = [&] { focusMidFall = QApplication::focusWidget(); };
+    QTest::keyClick(button, Qt::Key_Space);
+    EXPECT_NE(focusMidFall, button);
+    EXPECT_EQ(QApplication::focusWidget(), button);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(form.match().korkeus[2], 2);
+    EXPECT_EQ(boardShown(), gridHeld());
+
+    // A Tab during the fall is the player's own choice of where the focus goes.
+    fallReadings = 0;
+    midFall = [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); };
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(form.match().korkeus[2], 3);
+    EXPECT_EQ(QApplication::focusWidget(), form.pvemmu);
+}
+
 // --- the end of a game ---
 
 struct WinCase {
