@@ -7,7 +7,7 @@ namespace pilvikit::display {
 void Board::piirraruutu(int x, int y, int w, int h)
 {
     if (lahde_dc)
-        devices_.blit(*lahde_dc, x, y, w, h);
+        services_.canvas.blit(*lahde_dc, x, y, w, h);
 }
 
 void Board::piirralauta()
@@ -22,20 +22,20 @@ void Board::piirralauta()
 
 void Board::chooseMoversPiece()
 {
-    lahde_dc = devices_.vuoro() == 1 ? Source::ptuhju : Source::pvemmu;
+    lahde_dc = vuoro_ == 1 ? Source::ptuhju : Source::pvemmu;
 }
 
 void Board::play(const char* sound)
 {
-    devices_.playSound(devices_.programFolder() + sound);
+    services_.sound.playSound(services_.sound.programFolder() + sound);
 }
 
 void Board::asetapalikka(std::int16_t X, std::int16_t Y)
 {
     const int column = X;
     const int landing = Y;
-    const int width = fallCopySide(devices_.ptuhjuWidthTwips(), devices_.twipsPerPixelX());
-    const int height = fallCopySide(devices_.ptuhjuHeightTwips(), devices_.twipsPerPixelY());
+    const int width = fallCopySide(services_.pieceBox.ptuhjuWidthTwips(), services_.pieceBox.twipsPerPixelX());
+    const int height = fallCopySide(services_.pieceBox.ptuhjuHeightTwips(), services_.pieceBox.twipsPerPixelY());
     auto copy = [&] { piirraruutu(X, Y, width, height); };
     auto wait = [&] { odota(kFrameWait); };
 
@@ -76,15 +76,15 @@ void Board::asetapalikka(std::int16_t X, std::int16_t Y)
     copy();
     play(kStopSound);
     for (int i = 0; i < 7; ++i)
-        devices_.setDropVisible(i, true);
+        services_.buttons.setDropVisible(i, true);
 }
 
 void Board::odota(double sekunti)
 {
-    const double alku = devices_.clock();
+    const double alku = services_.clock.clock();
     // Test before delivering: a wait of zero or less delivers nothing.
-    while (devices_.clock() < alku + sekunti)
-        devices_.pumpEvents();
+    while (services_.clock.clock() < alku + sekunti)
+        services_.clock.pumpEvents();
 }
 
 }  // namespace pilvikit::display

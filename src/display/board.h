@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "display/devices.h"
+#include "display/services.h"
 
 namespace pilvikit::display {
 
@@ -15,7 +15,16 @@ inline constexpr const char* kStopSound = "/Stop.wav";
 // the grid.
 class Board {
 public:
-    explicit Board(Devices& devices) : devices_(devices) {}
+    struct Services {
+        Canvas& canvas;
+        PieceBox& pieceBox;
+        EventClock& clock;
+        SoundOutput& sound;
+        DropButtons& buttons;
+    };
+
+    // `vuoro` is the match's player to move, read afresh whenever the fall chooses its piece.
+    Board(const Services& services, const std::int16_t& vuoro) : services_(services), vuoro_(vuoro) {}
 
     // One cell copy from the picture lahde_dc names.
     void piirraruutu(int x, int y, int w, int h);
@@ -33,7 +42,8 @@ private:
     void chooseMoversPiece();
     void play(const char* sound);
 
-    Devices& devices_;
+    Services services_;
+    const std::int16_t& vuoro_;
 };
 
 }  // namespace pilvikit::display

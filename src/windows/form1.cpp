@@ -11,13 +11,11 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include "platform/clock.h"
 #include "platform/colors.h"
 #include "platform/fonts.h"
 #include "platform/message_box.h"
 #include "platform/picture_box.h"
 #include "platform/process.h"
-#include "platform/sound/sound.h"
 #include "platform/twips.h"
 #include "platform/window_services.h"
 #include "windows/form2.h"
@@ -69,8 +67,7 @@ QLabel* makeLabel(QWidget* parent, const QRect& box, const char* text, std::uint
 }  // namespace
 
 Form1::Form1(platform::SoundPlayer& sound, QWidget* parent)
-    : QMainWindow(parent), sound_(sound), clock_(platform::monotonicSeconds),
-      endProcess_(platform::endProcess),
+    : QMainWindow(parent), sounds_(sound), endProcess_(platform::endProcess),
       storyWindow_(std::make_unique<OnDemand<Form2>>()), infoWindow_(std::make_unique<OnDemand<Form3>>())
 {
     setWindowTitle(QStringLiteral("Pilvikit suoraan"));
@@ -80,6 +77,9 @@ Form1::Form1(platform::SoundPlayer& sound, QWidget* parent)
     auto* client = new Background(this);
     setCentralWidget(client);
     buildControls(client);
+    pictures_ = std::make_unique<BoardPictures>(*laatta, *tyhja, *ptuhju, *pvemmu);
+    board_ = std::make_unique<display::Board>(
+        display::Board::Services{*pictures_, *pictures_, clock_, sounds_, *this}, match_.vuoro);
     buildMenus();
     // A fixed layout in a fixed frame: nothing in it follows a change of size.
     const int menuHeight = menuBar()->sizeHint().height();
@@ -250,8 +250,8 @@ void Form1::setDropVisible(int column, bool visible)
     }
 }
 
-void Form1::piirralauta() { board_.piirralauta(); }
-void Form1::asetapalikka(std::int16_t X, std::int16_t Y) { board_.asetapalikka(X, Y); }
+void Form1::piirralauta() { board_->piirralauta(); }
+void Form1::asetapalikka(std::int16_t X, std::int16_t Y) { board_->asetapalikka(X, Y); }
 void Form1::keskita() { windows::keskita(*this); }
 
 int Form1::messageBox(const std::string& prompt, int style, const std::string& title)
@@ -267,32 +267,5 @@ void Form1::endProgram()
 }
 
 void Form1::runtimeError(const std::string& what) { platform::runtimeError(what); }
-
-// --- what the board drawing uses ---
-
-platform::PictureBox& Form1::sourceBox(display::Source source) const
-{
-    switch (source) {
-    case display::Source::ptuhju: return *ptuhju;
-    case display::Source::pvemmu: return *pvemmu;
-    case display::Source::tyhja: break;
-    }
-    return *tyhja;
-}
-
-void Form1::blit(display::Source source, int x, int y, int w, int h)
-{
-    platform::blit(*laatta, x, y, w, h, sourceBox(source), 0, 0);
-}
-
-float Form1::ptuhjuWidthTwips() { return platform::toTwips(ptuhju->width()); }
-float Form1::ptuhjuHeightTwips() { return platform::toTwips(ptuhju->height()); }
-float Form1::twipsPerPixelX() { return platform::twipsPerPixelX(); }
-float Form1::twipsPerPixelY() { return platform::twipsPerPixelY(); }
-double Form1::clock() { return clock_(); }
-void Form1::pumpEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
-void Form1::playSound(const std::string& path) { sound_.play(path); }
-std::string Form1::programFolder() { return platform::programFolder(); }
-std::int16_t Form1::vuoro() { return match_.vuoro; }
 
 }  // namespace pilvikit::windows

@@ -9,6 +9,7 @@
 
 #include "display/board.h"
 #include "rules/match.h"
+#include "windows/board_services.h"
 
 class QAction;
 class QLabel;
@@ -29,8 +30,9 @@ template <typename Window>
 class OnDemand;
 
 // The main window: the board, the seven drop buttons, the turn text and the legend column,
-// with the menu bar. It is what the match and the board drawing act on.
-class Form1 : public QMainWindow, public rules::Controls, public display::Devices {
+// with the menu bar. It is what the match acts on, and it wires the board drawing to its
+// pictures, the clock and the sound.
+class Form1 : public QMainWindow, public rules::Controls, public display::DropButtons {
     Q_OBJECT
 
 public:
@@ -52,12 +54,12 @@ public:
     void info_Click();
 
     rules::Match& match() { return match_; }
-    display::Board& board() { return board_; }
+    display::Board& board() { return *board_; }
     Form2* storyWindow() const;
     Form3* infoWindow() const;
 
     // For tests: the clock the fall waits on, and what ending the process does.
-    void setClock(std::function<double()> clock) { clock_ = std::move(clock); }
+    void setClock(std::function<double()> clock) { clock_.setSource(std::move(clock)); }
     void setProcessEnd(std::function<void(int)> end) { endProcess_ = std::move(end); }
 
     // rules::Controls
@@ -66,6 +68,7 @@ public:
     void setTurnText(const std::string& text) override;
     bool dropEnabled(int column) const override;
     void setDropEnabled(int column, bool enabled) override;
+    // Also the board drawing's: the fall shows the buttons again when the piece has landed.
     void setDropVisible(int column, bool visible) override;
     void piirralauta() override;
     void asetapalikka(std::int16_t X, std::int16_t Y) override;
@@ -73,18 +76,6 @@ public:
     int messageBox(const std::string& prompt, int style, const std::string& title) override;
     void endProgram() override;
     [[noreturn]] void runtimeError(const std::string& what) override;
-
-    // display::Devices
-    void blit(display::Source source, int x, int y, int w, int h) override;
-    float ptuhjuWidthTwips() override;
-    float ptuhjuHeightTwips() override;
-    float twipsPerPixelX() override;
-    float twipsPerPixelY() override;
-    double clock() override;
-    void pumpEvents() override;
-    void playSound(const std::string& path) override;
-    std::string programFolder() override;
-    std::int16_t vuoro() override;
 
     // The controls, by their names in the game.
     platform::PictureBox* laatta = nullptr;
@@ -112,12 +103,13 @@ protected:
 private:
     void buildControls(QWidget* client);
     void buildMenus();
-    platform::PictureBox& sourceBox(display::Source source) const;
 
-    platform::SoundPlayer& sound_;
     rules::Match match_{*this};
-    display::Board board_{*this};
-    std::function<double()> clock_;
+    PumpingClock clock_;
+    FolderSounds sounds_;
+    // Made once the picture boxes they draw on exist.
+    std::unique_ptr<BoardPictures> pictures_;
+    std::unique_ptr<display::Board> board_;
     std::function<void(int)> endProcess_;
     std::unique_ptr<OnDemand<Form2>> storyWindow_;
     std::unique_ptr<OnDemand<Form3>> infoWindow_;

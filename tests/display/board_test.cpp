@@ -23,9 +23,10 @@ const char* nameOf(Source s)
     return "?";
 }
 
-// Records copies, waits and sounds as lines. The clock jumps a whole second at every reading,
-// so each wait is exactly two readings and delivers nothing, and shows up as one "wait".
-class RecordingDevices : public Devices {
+// Records copies, waits and sounds as lines, in one log across all the services. The clock
+// jumps a whole second at every reading, so each wait is exactly two readings and delivers
+// nothing, and shows up as one "wait".
+class RecordingDevices : public Canvas, public PieceBox, public EventClock, public SoundOutput, public DropButtons {
 public:
     std::vector<std::string> log;
     std::int16_t mover = 1;
@@ -66,7 +67,8 @@ public:
     {
         log.push_back("visible" + std::to_string(column) + (visible ? "=1" : "=0"));
     }
-    std::int16_t vuoro() override { return mover; }
+
+    Board::Services services() { return {*this, *this, *this, *this, *this}; }
 
     int count(const std::string& prefix) const
     {
@@ -98,7 +100,7 @@ TEST(Geometry, CellCornersAndTheFallsCopySize)
 TEST(Board, TheEmptyBoardIsFortyNineCellCopiesRowByRow)
 {
     RecordingDevices devices;
-    Board board(devices);
+    Board board(devices.services(), devices.mover);
     board.piirralauta();
     ASSERT_EQ(devices.log.size(), 49u);
     EXPECT_EQ(devices.log.front(), "copy tyhja 0,0 48x48");
@@ -111,7 +113,7 @@ TEST(Board, TheEmptyBoardIsFortyNineCellCopiesRowByRow)
 TEST(Board, NoCopyBeforeASourceIsChosen)
 {
     RecordingDevices devices;
-    Board board(devices);
+    Board board(devices.services(), devices.mover);
     board.piirraruutu(0, 0, 48, 48);
     EXPECT_TRUE(devices.log.empty());
 }
@@ -119,7 +121,7 @@ TEST(Board, NoCopyBeforeASourceIsChosen)
 TEST(Fall, ToTheTopLevelFollowsItsSequence)
 {
     RecordingDevices devices;
-    Board board(devices);
+    Board board(devices.services(), devices.mover);
     board.piirralauta();
     devices.log.clear();
     board.asetapalikka(2, 6);
@@ -135,7 +137,7 @@ TEST(Fall, OnePassShowsThePieceInBothCellsThenOnlyTheLowerOne)
 {
     RecordingDevices devices;
     devices.mover = 2;
-    Board board(devices);
+    Board board(devices.services(), devices.mover);
     board.asetapalikka(0, 5);
     EXPECT_THAT(devices.log,
                 ElementsAre("copy pvemmu 0,0 49x49", "wait", "wait", "copy pvemmu 0,0 49x49", "wait",
@@ -159,7 +161,7 @@ TEST(Fall, CountsPerLandingLevel)
     for (const Row& row : {Row{0, 28, 28, 7}, Row{1, 24, 24, 6}, Row{2, 20, 20, 5}, Row{3, 16, 16, 4},
                            Row{4, 12, 12, 3}, Row{5, 8, 8, 2}, Row{6, 4, 4, 2}}) {
         RecordingDevices devices;
-        Board board(devices);
+        Board board(devices.services(), devices.mover);
         board.asetapalikka(6, static_cast<std::int16_t>(row.level));
         SCOPED_TRACE("landing level " + std::to_string(row.level));
         EXPECT_EQ(devices.count("copy"), row.copies);
@@ -178,7 +180,7 @@ TEST(Fall, CountsPerLandingLevel)
 TEST(Fall, TheFirstFrameNeverShowsTheOtherPlayersPiece)
 {
     RecordingDevices devices;
-    Board board(devices);
+    Board board(devices.services(), devices.mover);
     board.asetapalikka(1, 0);  // the first player's fall leaves lahde_dc on ptuhju
     devices.mover = 2;
     devices.log.clear();
@@ -191,7 +193,7 @@ TEST(Fall, SoundPathsAreTheFolderAndTheNameUnchanged)
 {
     RecordingDevices devices;
     devices.folder = "/home/x/My Games/pilvikit/";  // a separator at the end stays
-    Board board(devices);
+    Board board(devices.services(), devices.mover);
     board.asetapalikka(0, 6);
     EXPECT_EQ(devices.log.front(), "play /home/x/My Games/pilvikit//down.wav");
     EXPECT_EQ(devices.count("play /home/x/My Games/pilvikit//Stop.wav"), 1);
@@ -201,7 +203,7 @@ TEST(Fall, ThePieceIsChosenAfreshAfterTheTurnChangesDuringAWait)
 {
     RecordingDevices devices;
     devices.step = 0.001;  // waits now pump events
-    Board board(devices);
+    Board board(devices.services(), devices.mover);
     devices.onPump = [&] {
         if (devices.pumps == 20)
             devices.mover = 2;  // as a new game or anything else delivered mid-fall could
@@ -217,7 +219,7 @@ TEST(Wait, DeliversEventsUntilItsTimeHasPassed)
 {
     RecordingDevices devices;
     devices.step = 0.001;
-    Board board(devices);
+    Board board(devices.services(), devices.mover);
     board.odota(0.004);
     // Readings at 0 (start), then 1, 2, 3 ms deliver events; 4 ms ends the wait.
     EXPECT_EQ(devices.pumps, 3);
