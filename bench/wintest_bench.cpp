@@ -19,7 +19,10 @@ public:
     void piirralauta() override {}
     void asetapalikka(std::int16_t, std::int16_t) override {}
     void keskita() override {}
-    int messageBox(const std::string&, int, const std::string&) override { return pilvikit::rules::kAnswerYes; }
+    pilvikit::rules::Answer messageBox(const std::string&, pilvikit::rules::MessageStyle, const std::string&) override
+    {
+        return pilvikit::rules::Answer::Yes;
+    }
     void endProgram() override {}
     [[noreturn]] void runtimeError(const std::string& what) override { throw std::logic_error(what); }
 };

@@ -12,4 +12,10 @@ namespace pilvikit::platform {
 // answer: 1 OK, 2 Cancel, 4 Retry, 6 Yes, 7 No. The buttons speak the desktop's language.
 int messageBox(QWidget* parent, const std::string& prompt, int style, const std::string& title);
 
+// The values of `style` and of the answer by name.
+inline constexpr int kMessageYesNo = 4;
+inline constexpr int kMessageInformation = 64;
+inline constexpr int kAnswerYes = 6;
+inline constexpr int kAnswerNo = 7;
+
 }  // namespace pilvikit::platform

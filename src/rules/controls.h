@@ -12,11 +12,9 @@ inline constexpr std::uint32_t kYellow = 0x0000FFFF;
 // The two counter labels of the legend column.
 enum class CounterLabel { Label5, Label8 };
 
-// Answers of the yes/no message box.
-inline constexpr int kAnswerYes = 6;
-inline constexpr int kAnswerNo = 7;
-// Yes and No buttons with the information icon.
-inline constexpr int kStyleYesNoInformation = 68;
+// The kinds of message box the match asks its questions in, and their answers.
+enum class MessageStyle { YesNoInformation };  // Yes and No buttons with the information icon
+enum class Answer { Yes, No };
 
 // What the match needs of the main window: its controls and a few services. The main
 // window implements it; tests use a recording fake.
@@ -37,8 +35,8 @@ public:
     virtual void asetapalikka(std::int16_t X, std::int16_t Y) = 0;
     // Centres the main window on the screen.
     virtual void keskita() = 0;
-    // A modal message box; returns kAnswerYes or kAnswerNo.
-    virtual int messageBox(const std::string& prompt, int style, const std::string& title) = 0;
+    // A modal message box that waits for the player's answer.
+    virtual Answer messageBox(const std::string& prompt, MessageStyle style, const std::string& title) = 0;
     // Unloads the main window and ends the process with status 0. Does not return in the
     // game; a fake may return, and the match then stops what it was doing.
     virtual void endProgram() = 0;

@@ -170,10 +170,10 @@ void Match::finishDrop(std::int16_t nro)
         controls_.setDropEnabled(nro, false);
 
     if (siirrot >= kCells && voitto == 0) {
-        const int answer = controls_.messageBox(kDrawPrompt, kStyleYesNoInformation, kDrawTitle);
-        if (answer == kAnswerYes) {
+        const Answer answer = controls_.messageBox(kDrawPrompt, MessageStyle::YesNoInformation, kDrawTitle);
+        if (answer == Answer::Yes) {
             uuspeli();
-        } else if (answer == kAnswerNo) {
+        } else {
             newGamePending_ = false;
             controls_.endProgram();
         }

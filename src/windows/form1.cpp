@@ -254,9 +254,15 @@ void Form1::piirralauta() { board_->piirralauta(); }
 void Form1::asetapalikka(std::int16_t X, std::int16_t Y) { board_->asetapalikka(X, Y); }
 void Form1::keskita() { windows::keskita(*this); }
 
-int Form1::messageBox(const std::string& prompt, int style, const std::string& title)
+rules::Answer Form1::messageBox(const std::string& prompt, rules::MessageStyle style, const std::string& title)
 {
-    return platform::messageBox(this, prompt, style, title);
+    int code = 0;
+    switch (style) {
+    case rules::MessageStyle::YesNoInformation: code = platform::kMessageYesNo | platform::kMessageInformation; break;
+    }
+    // A Yes/No box can only be closed by one of its two buttons.
+    return platform::messageBox(this, prompt, code, title) == platform::kAnswerYes ? rules::Answer::Yes
+                                                                                   : rules::Answer::No;
 }
 
 void Form1::endProgram()

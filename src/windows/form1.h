@@ -73,7 +73,7 @@ public:
     void piirralauta() override;
     void asetapalikka(std::int16_t X, std::int16_t Y) override;
     void keskita() override;
-    int messageBox(const std::string& prompt, int style, const std::string& title) override;
+    rules::Answer messageBox(const std::string& prompt, rules::MessageStyle style, const std::string& title) override;
     void endProgram() override;
     [[noreturn]] void runtimeError(const std::string& what) override;
 

@@ -18,7 +18,7 @@ public:
     std::array<bool, 7> visible{true, true, true, true, true, true, true};
     std::string label5, label8, turnText;
     std::uint32_t turnColor = 0;
-    int answer = kAnswerYes;
+    Answer answer = Answer::Yes;
     int dialogs = 0;
     int centrings = 0;
     bool ended = false;
@@ -65,10 +65,11 @@ public:
         ++centrings;
         log.push_back("keskita");
     }
-    int messageBox(const std::string& prompt, int style, const std::string& title) override
+    Answer messageBox(const std::string& prompt, MessageStyle style, const std::string& title) override
     {
         ++dialogs;
-        log.push_back("messageBox(" + prompt + "|" + std::to_string(style) + "|" + title + ")");
+        const char* styleName = style == MessageStyle::YesNoInformation ? "YesNoInformation" : "?";
+        log.push_back("messageBox(" + prompt + "|" + styleName + "|" + title + ")");
         return answer;
     }
     void endProgram() override

@@ -196,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MatchTest, ADrawnGameAsksToPlayAgain)
 {
-    controls.answer = kAnswerYes;
+    controls.answer = Answer::Yes;
     for (std::size_t i = 0; i + 1 < kDrawnGame.size(); ++i) {
         match.pudotus_Click(static_cast<std::int16_t>(kDrawnGame[i]));
         expectConsistent();
@@ -211,7 +211,7 @@ TEST_F(MatchTest, ADrawnGameAsksToPlayAgain)
     const auto dialog = std::find_if(controls.log.begin(), controls.log.end(),
                                      [](const std::string& s) { return s.rfind("messageBox", 0) == 0; });
     ASSERT_NE(dialog, controls.log.end());
-    EXPECT_EQ(*dialog, "messageBox(Tasapeli\rPelaatko uudestaan?|68|Question)");
+    EXPECT_EQ(*dialog, "messageBox(Tasapeli\rPelaatko uudestaan?|YesNoInformation|Question)");
     const std::vector<std::string> before(controls.log.begin(), dialog);
     EXPECT_THAT(before, ::testing::IsSupersetOf({"Label8=25", "text=vemmun vuoro", "keskita", "enabled5=0"}));
     // Yes: a fresh game.
@@ -224,7 +224,7 @@ TEST_F(MatchTest, ADrawnGameAsksToPlayAgain)
 
 TEST_F(MatchTest, ADrawnGameAnsweredNoEndsTheProgram)
 {
-    controls.answer = kAnswerNo;
+    controls.answer = Answer::No;
     for (int c : kDrawnGame)
         match.pudotus_Click(static_cast<std::int16_t>(c));
     EXPECT_EQ(controls.dialogs, 1);
