@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "display/geometry.h"
+
 namespace pilvikit::pictures {
 
 namespace {
@@ -92,14 +94,14 @@ constexpr int kWellGrey = 206;
 // The well spans pixels 8..40; its middle is at 24.5 in painter units.
 constexpr qreal kWellCentre = 24.5;
 constexpr int kWellFirst = 1 + static_cast<int>(kRings.size());
-constexpr int kWellLast = kCellSize - 1 - static_cast<int>(kRings.size());
+constexpr int kWellLast = display::kCellPixels - 1 - static_cast<int>(kRings.size());
 
 QImage drawEmptyCell()
 {
-    QImage image(kCellSize, kCellSize, QImage::Format_RGB32);
-    const int last = kCellSize - 1;
-    for (int y = 0; y < kCellSize; ++y) {
-        for (int x = 0; x < kCellSize; ++x) {
+    QImage image(display::kCellPixels, display::kCellPixels, QImage::Format_RGB32);
+    const int last = display::kCellPixels - 1;
+    for (int y = 0; y < display::kCellPixels; ++y) {
+        for (int x = 0; x < display::kCellPixels; ++x) {
             int value = kWellGrey;
             if (x == 0 || y == 0) {
                 value = kSeamGrey;
@@ -408,11 +410,11 @@ QImage drawCell(Piece piece)
 QImage drawBoard()
 {
     const QImage cell = drawCell(Piece::None);
-    QImage board(kCellSize * kBoardCells, kCellSize * kBoardCells, QImage::Format_RGB32);
+    QImage board(display::kBoardWidth, display::kBoardHeight, QImage::Format_RGB32);
     QPainter p(&board);
-    for (int row = 0; row < kBoardCells; ++row) {
-        for (int column = 0; column < kBoardCells; ++column) {
-            p.drawImage(column * kCellSize, row * kCellSize, cell);
+    for (int level = 0; level < rules::kLevels; ++level) {
+        for (int column = 0; column < rules::kColumns; ++column) {
+            p.drawImage(display::cellX(column), display::cellY(level), cell);
         }
     }
     return board;

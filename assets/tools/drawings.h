@@ -6,10 +6,6 @@
 
 namespace pilvikit::pictures {
 
-// Side of one board cell in pixels, and the board's cells per side.
-inline constexpr int kCellSize = 48;
-inline constexpr int kBoardCells = 7;
-
 // The grey the game's picture box draws as its inner border line.  Cells
 // carry it in their first row and column so the strip the game copies from
 // beyond the picture blends in.
@@ -18,8 +14,8 @@ inline constexpr int kSeamGrey = 192;
 enum class Piece { None, Tuhju, Vemmu };
 
 QImage drawBackground();            // 507 x 429 grey gradient
-QImage drawCell(Piece piece);       // 48 x 48 empty cell or a cell with a piece
-QImage drawBoard();                 // 7 x 7 empty cells
+QImage drawCell(Piece piece);       // one board cell, empty or with a piece
+QImage drawBoard();                 // the whole board of empty cells
 QImage drawIcon();                  // 32 x 32, transparent outside the emblem
 QImage drawRompeli();               // 95 x 150, alpha either 0 or 255
 QImage drawLogo();                  // 200 x 200 on black

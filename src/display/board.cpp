@@ -12,8 +12,8 @@ void Board::piirraruutu(int x, int y, int w, int h)
 
 void Board::piirralauta()
 {
-    for (int y = 0; y < kBoardPixels; y += kCellPixels) {
-        for (int x = 0; x < kBoardPixels; x += kCellPixels) {
+    for (int y = 0; y < kBoardHeight; y += kCellPixels) {
+        for (int x = 0; x < kBoardWidth; x += kCellPixels) {
             lahde_dc = Source::tyhja;
             piirraruutu(x, y, kCellPixels, kCellPixels);
         }
@@ -40,8 +40,8 @@ void Board::asetapalikka(std::int16_t X, std::int16_t Y)
     auto wait = [&] { odota(kFrameWait); };
 
     Y = 0;
-    X = static_cast<std::int16_t>(kCellPixels * column);
-    if (landing == 6)
+    X = static_cast<std::int16_t>(cellX(column));
+    if (landing == rules::kTopLevel)
         play(kDropSound);
     // The first frame goes up before the piece is formally chosen; left alone it would show
     // whatever the last fall used, often the other player's piece. Show the mover's instead.
@@ -53,7 +53,8 @@ void Board::asetapalikka(std::int16_t X, std::int16_t Y)
     copy();
     wait();
     copy();
-    const int lastPass = 5 - landing;
+    // One pass for each level between the top and the landing cell.
+    const int lastPass = rules::kTopLevel - 1 - landing;
     for (int k = 0; k <= lastPass; ++k) {
         play(kDropSound);
         chooseMoversPiece();
@@ -75,7 +76,7 @@ void Board::asetapalikka(std::int16_t X, std::int16_t Y)
     wait();
     copy();
     play(kStopSound);
-    for (int i = 0; i < 7; ++i)
+    for (int i = 0; i < rules::kColumns; ++i)
         services_.buttons.setDropVisible(i, true);
 }
 

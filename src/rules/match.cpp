@@ -31,7 +31,7 @@ constexpr std::array<Window, 88> makeWindows()
         for (int l = 0; l <= 3; ++l)
             windows[n++] = {c, l, 1, 1};
     for (int c = 0; c <= 3; ++c)
-        for (int l = 3; l <= 6; ++l)
+        for (int l = 3; l <= kTopLevel; ++l)
             windows[n++] = {c, l, 1, -1};
     return windows;
 }
@@ -166,7 +166,7 @@ void Match::finishDrop(std::int16_t nro)
     controls_.keskita();
     siirrot = increment(siirrot);
 
-    if (korkeusAt(nro) > 6)
+    if (korkeusAt(nro) > kTopLevel)
         controls_.setDropEnabled(nro, false);
 
     if (siirrot >= kCells && voitto == 0) {

@@ -4,12 +4,9 @@
 #include <cstdint>
 
 #include "rules/controls.h"
+#include "rules/grid.h"
 
 namespace pilvikit::rules {
-
-inline constexpr int kColumns = 7;
-inline constexpr int kLevels = 7;
-inline constexpr int kCells = kColumns * kLevels;
 
 inline constexpr const char* kWinCaption = "VOITTO!!!";
 inline constexpr const char* kFirstTurnText = "tuhju saa kunnian aloittaa";

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include "display/geometry.h"
 #include "platform/colors.h"
 #include "platform/fonts.h"
 #include "platform/message_box.h"
@@ -103,9 +104,10 @@ void Form1::buildControls(QWidget* client)
     turnPalette.setColor(QPalette::Text, platform::toQColor(0x00008000));
     messuloota->setPalette(turnPalette);
 
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < rules::kColumns; ++i) {
         auto* button = new QPushButton(QStringLiteral("pudota"), client);
-        button->setGeometry(24 + 48 * i, 0, 41, 17);
+        // Above its column: the board's surface starts 18 pixels in, the button 6 further.
+        button->setGeometry(24 + display::cellX(i), 0, 41, 17);
         button->setFont(platform::layoutFont(8.25));
         button->setAccessibleDescription(QStringLiteral("Pudota sarakkeeseen %1").arg(i + 1));
         connect(button, &QPushButton::clicked, this, [this, i] { pudotus_Click(static_cast<std::int16_t>(i)); });

@@ -80,7 +80,7 @@ public:
     // The controls, by their names in the game.
     platform::PictureBox* laatta = nullptr;
     QLineEdit* messuloota = nullptr;
-    std::array<QPushButton*, 7> pudotus{};
+    std::array<QPushButton*, rules::kColumns> pudotus{};
     platform::PictureBox* ptuhju = nullptr;
     platform::PictureBox* pvemmu = nullptr;
     platform::PictureBox* tyhja = nullptr;
