@@ -1,18 +1,10 @@
 #include "kuvat.h"
 
-#include <QFile>
-
 namespace pilvikit::kuvat {
 
-QStringList missingPictures()
+QString path(const char* fileName)
 {
-    QStringList missing;
-    for (const char* path : {kTausta, kKuvake, kTyhja, kTuhju, kVemmu, kLaatta, kRompeli, kLogo}) {
-        if (!QFile::exists(QString::fromLatin1(path))) {
-            missing << QString::fromLatin1(path);
-        }
-    }
-    return missing;
+    return QStringLiteral(":/kuvat/") + QString::fromLatin1(fileName);
 }
 
 }  // namespace pilvikit::kuvat

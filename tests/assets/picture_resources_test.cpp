@@ -10,26 +10,22 @@
 TEST(PictureResources, EveryPictureLoadsFromTheLinkedLibrary)
 {
     struct Case {
-        const char* path;
-        const char* constant;
+        const char* name;
         QSize size;
     };
-    using namespace pilvikit::kuvat;
     for (const Case& c : {
-             Case{":/kuvat/tausta.bmp", kTausta, {507, 429}},
-             Case{":/kuvat/kuvake.ico", kKuvake, {32, 32}},
-             Case{":/kuvat/tyhja.bmp", kTyhja, {48, 48}},
-             Case{":/kuvat/ptuhju.bmp", kTuhju, {48, 48}},
-             Case{":/kuvat/pvemmu.bmp", kVemmu, {48, 48}},
-             Case{":/kuvat/laatta.bmp", kLaatta, {336, 336}},
-             Case{":/kuvat/rompeli.gif", kRompeli, {95, 150}},
-             Case{":/kuvat/logo.jpg", kLogo, {200, 200}},
+             Case{"tausta.bmp", {507, 429}},
+             Case{"kuvake.ico", {32, 32}},
+             Case{"tyhja.bmp", {48, 48}},
+             Case{"ptuhju.bmp", {48, 48}},
+             Case{"pvemmu.bmp", {48, 48}},
+             Case{"laatta.bmp", {336, 336}},
+             Case{"rompeli.gif", {95, 150}},
+             Case{"logo.jpg", {200, 200}},
          }) {
-        SCOPED_TRACE(c.path);
-        EXPECT_STREQ(c.constant, c.path);
-        const QImage image(QString::fromLatin1(c.path));
+        SCOPED_TRACE(c.name);
+        const QImage image(pilvikit::kuvat::path(c.name));
         EXPECT_FALSE(image.isNull());
         EXPECT_EQ(image.size(), c.size);
     }
-    EXPECT_TRUE(missingPictures().isEmpty()) << missingPictures().join(QStringLiteral(", ")).toStdString();
 }
