@@ -5,9 +5,8 @@ import time
 
 import harness as h
 
-# Forty-nine drops that leave no four in a row anywhere; the last goes into column 5.
-DRAWN_GAME = [0, 0, 0, 0, 0, 0, 0, 2, 1, 1, 1, 1, 1, 1, 1, 3, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 4, 4,
-              4, 4, 4, 4, 4, 6, 5, 5, 5, 5, 5, 5, 6, 6, 6, 6, 6, 6, 5]
+# Forty-nine drops that leave no four in a row anywhere, shared with the other tests.
+DRAWN_GAME = h.fixture_game("kDrawnGame")
 
 
 def play_to_question(desktop, game):

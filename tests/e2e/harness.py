@@ -36,6 +36,15 @@ COLUMNS = LEVELS = 7
 BUTTON_Y, BUTTON_W, BUTTON_H = 0, 41, 17
 
 
+def fixture_game(name):
+    """A game from the tests' shared fixtures (tests/fixtures/games.h), as a list of columns."""
+    text = (Path(__file__).resolve().parent.parent / "fixtures" / "games.h").read_text()
+    match = re.search(name + r'\s*=\s*columns<[^>]*>\("(\d+)"\)', text)
+    if not match:
+        raise Failure(f"no game {name} in the tests' fixtures")
+    return [int(c) for c in match.group(1)]
+
+
 def button_x(i):
     return 24 + 48 * i
 

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "fake_controls.h"
+#include "games.h"
 #include "rules/match.h"
 
 namespace pilvikit::rules {
@@ -19,11 +20,7 @@ void play(Match& match, std::initializer_list<int> columns)
         match.pudotus_Click(static_cast<std::int16_t>(c));
 }
 
-// Columns that fill the whole board without four in a row for anyone: the first player's
-// pieces lie where (column / 2 + level) is even.
-constexpr std::array<int, 49> kDrawnGame = {0, 0, 0, 0, 0, 0, 0, 2, 1, 1, 1, 1, 1, 1, 1, 3, 2,
-                                            2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4,
-                                            4, 6, 5, 5, 5, 5, 5, 5, 6, 6, 6, 6, 6, 6, 5};
+using fixtures::kDrawnGame;
 
 class MatchTest : public ::testing::Test {
 protected:

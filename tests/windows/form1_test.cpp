@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include "centring.h"
+#include "games.h"
 #include "modal_answer.h"
 #include "platform/picture_box.h"
 #include "platform/sound/sound.h"
@@ -46,10 +47,7 @@ using testing::whenBoxShows;
 const QColor kGreen(0, 255, 0);
 const QColor kYellow(255, 255, 0);
 
-// Forty-nine drops that fill the board without four in a row anywhere.
-constexpr std::array<int, 49> kDrawnGame = {0, 0, 0, 0, 0, 0, 0, 2, 1, 1, 1, 1, 1, 1, 1, 3, 2,
-                                            2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4,
-                                            4, 6, 5, 5, 5, 5, 5, 5, 6, 6, 6, 6, 6, 6, 5};
+using fixtures::kDrawnGame;
 
 class RecordingSound : public platform::SoundPlayer {
 public:
