@@ -9,6 +9,7 @@ controls out; screen positions are computed from where the window really is at t
 because the game moves itself after every drop.
 """
 
+import fcntl
 import os
 import re
 import select
@@ -269,6 +270,14 @@ class Desktop:
         return proc
 
     def _start_server(self):
+        # One server starts at a time. A server looking for a free display briefly takes the
+        # sockets of each display it tries; two starting together can take turns on the same
+        # one, and a client connecting just then is turned away ("Failed to open the display").
+        with open(Path(tempfile.gettempdir()) / "pilvikit-e2e-xvfb.lock", "wb") as guard:
+            fcntl.flock(guard, fcntl.LOCK_EX)
+            self.display = self._start_xvfb()
+
+    def _start_xvfb(self):
         read_end, write_end = os.pipe()
         try:
             width, height = self.screen
@@ -278,7 +287,7 @@ class Desktop:
             os.close(write_end)
             write_end = None
             number = b""
-            deadline = time.monotonic() + 10
+            deadline = time.monotonic() + 30
             while not number.endswith(b"\n"):
                 left = deadline - time.monotonic()
                 if left <= 0 or not select.select([read_end], [], [], left)[0]:
@@ -287,7 +296,7 @@ class Desktop:
                 if not chunk:
                     raise Failure("Xvfb ended before taking a display")
                 number += chunk
-            self.display = ":" + number.decode().strip()
+            return ":" + number.decode().strip()
         finally:
             os.close(read_end)
             if write_end is not None:
@@ -320,8 +329,9 @@ class Desktop:
         return env
 
     def _start_window_manager(self):
-        openbox = self._spawn(["openbox", "--sm-disable"], env=self.env(), stdout=subprocess.DEVNULL,
-                              stderr=open(self.logs / "openbox.log", "wb"))
+        # Openbox says why it could not start on stdout.
+        log = open(self.logs / "openbox.log", "wb")
+        openbox = self._spawn(["openbox", "--sm-disable"], env=self.env(), stdout=log, stderr=log)
 
         # A window manager is ready when the root names a check window that names itself
         # back: it has taken over the screen and will frame what maps from now on. A cold
