@@ -118,8 +118,9 @@ TEST_P(DeviceBackAfterFailure, FirstSoundAfterTheBackOffOpensItAndIsHeard)
         // A try moves the state on before play() returns, so this waits for its outcome.
         ASSERT_TRUE(capture::waitForDevice(*player, DeviceState::Failed));
         const auto failed = steady_clock::now();
+        ASSERT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), 0u) << "a failed try left SDL running";
         if (failure == 1) {
-            // SDL looks at the environment at every start; its audio is not running now.
+            // SDL reads the environment each time it starts, which the next try will do.
             card.emplace();
             card->connectAfter(milliseconds(0));
         }
@@ -142,6 +143,7 @@ TEST_P(DeviceBackAfterFailure, FirstSoundAfterTheBackOffOpensItAndIsHeard)
     EXPECT_TRUE(std::all_of(played.begin(), at, [](std::int16_t s) { return s == 0; }))
         << "a dropped sound was played before the knock";
     player.reset();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, DeviceBackAfterFailure, ::testing::ValuesIn(kNoDeviceCases),
