@@ -2,8 +2,11 @@
 // would, and exits. The tests run it as a separate process to see everything the player
 // writes to stderr over a whole run.
 //
-// With --open-within-ms=N first, it also fails (exit 3) if opening the player kept it waiting
-// longer than N milliseconds, as it must not keep the game's window from showing.
+// Options, before the files:
+//   --open-within-ms=N   fail (exit 3) if opening the player kept it waiting longer than N
+//                        milliseconds, as it must not keep the game's window from showing;
+//   --retry-after-ms=N   let a failed device be tried again after N milliseconds instead of
+//                        the game's few seconds, so one short run can fail many times.
 #include "platform/sound/sound.h"
 
 #include <chrono>
@@ -17,14 +20,22 @@ int main(int argc, char** argv)
 {
     int first = 1;
     std::optional<std::chrono::milliseconds> openLimit;
+    std::chrono::milliseconds retryAfter = std::chrono::seconds(3);
     constexpr std::string_view kOpenWithin = "--open-within-ms=";
-    if (argc > 1 && std::string_view(argv[1]).starts_with(kOpenWithin)) {
-        openLimit = std::chrono::milliseconds(std::atoi(argv[1] + kOpenWithin.size()));
-        first = 2;
+    constexpr std::string_view kRetryAfter = "--retry-after-ms=";
+    for (; first < argc; ++first) {
+        const std::string_view arg = argv[first];
+        if (arg.starts_with(kOpenWithin)) {
+            openLimit = std::chrono::milliseconds(std::atoi(argv[first] + kOpenWithin.size()));
+        } else if (arg.starts_with(kRetryAfter)) {
+            retryAfter = std::chrono::milliseconds(std::atoi(argv[first] + kRetryAfter.size()));
+        } else {
+            break;
+        }
     }
 
     const auto before = std::chrono::steady_clock::now();
-    const auto player = pilvikit::platform::openSoundPlayer();
+    const auto player = pilvikit::platform::openSoundPlayer(std::chrono::seconds(5), retryAfter);
     const auto took = std::chrono::steady_clock::now() - before;
     for (int i = first; i < argc; ++i) {
         player->play(argv[i]);

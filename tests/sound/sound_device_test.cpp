@@ -6,7 +6,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <optional>
 #include <thread>
 
 namespace pilvikit::sound_test {
@@ -28,11 +30,32 @@ std::vector<std::string> threadsNamedLike(const std::string& prefix)
     return names;
 }
 
+std::optional<ThreadInfo> threadNamed(const std::string& name)
+{
+    for (const ThreadInfo& thread : processThreads()) {
+        if (thread.name == name) {
+            return thread;
+        }
+    }
+    return std::nullopt;
+}
+
 struct NoDeviceCase {
     const char* name;
     const char* driver;
     const char* diskFile; // where SDL's "disk" driver would write, when that driver is used
 };
+
+// SDL fails to start, or starts and then cannot open the device.
+const NoDeviceCase kNoDeviceCases[] = {
+    {"UnknownDriver", "pilvikit-no-such-driver", nullptr},
+    {"DeviceCannotOpen", "disk", "/nonexistent-folder/out.raw"},
+};
+
+std::optional<std::string> diskFileOf(const NoDeviceCase& c)
+{
+    return c.diskFile ? std::optional<std::string>(c.diskFile) : std::nullopt;
+}
 
 class NoAudioDevice : public ::testing::TestWithParam<NoDeviceCase> {};
 
@@ -40,34 +63,91 @@ TEST_P(NoAudioDevice, PlayerIsSilentAndHarmless)
 {
     const NoDeviceCase& c = GetParam();
     const ScopedEnv driver("SDL_AUDIODRIVER", c.driver);
-    const ScopedEnv diskFile("SDL_DISKAUDIOFILE",
-                             c.diskFile ? std::optional<std::string>(c.diskFile) : std::nullopt);
+    const ScopedEnv diskFile("SDL_DISKAUDIOFILE", diskFileOf(c));
 
     auto player = platform::openSoundPlayer();
     ASSERT_NE(player, nullptr);
-    ASSERT_TRUE(capture::waitForDevice(*player, DeviceState::Off));
+    ASSERT_TRUE(capture::waitForDevice(*player, DeviceState::Failed));
+    // The sound thread tells the test the open has failed just before it goes to sleep.
+    std::this_thread::sleep_for(milliseconds(50));
+    const std::optional<ThreadInfo> before = threadNamed("pilvikit-sound");
+    ASSERT_TRUE(before);
+
     player->play(shippedSound("down.wav"));
     player->play(shippedSound("Stop.wav"));
     player->play("/nonexistent/down.wav");
-    // Nothing is left half-open behind the silent player, and nothing is left to try again
-    // at every sound: its thread is gone.
-    EXPECT_EQ(capture::deviceState(*player), DeviceState::Off);
+    // Nothing is left half-open behind the silent player, and within the back-off the sounds
+    // are dropped without so much as waking its thread.
+    EXPECT_EQ(capture::deviceState(*player), DeviceState::Failed);
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
     EXPECT_EQ(threadsNamedLike("SDL"), std::vector<std::string>{});
-    const auto deadline = steady_clock::now() + std::chrono::seconds(10);
-    while (!threadsNamedLike("pilvikit-sound").empty() && steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(milliseconds(2));
-    }
-    EXPECT_EQ(threadsNamedLike("pilvikit-sound"), std::vector<std::string>{});
+    std::this_thread::sleep_for(milliseconds(300));
+    const std::optional<ThreadInfo> after = threadNamed("pilvikit-sound");
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->contextSwitches, before->contextSwitches)
+        << "the sound thread woke up for sounds it was not going to try";
+    EXPECT_EQ(capture::deviceState(*player), DeviceState::Failed);
     player.reset();
     EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Drivers, NoAudioDevice,
-    ::testing::Values(NoDeviceCase{"UnknownDriver", "pilvikit-no-such-driver", nullptr},
-                      NoDeviceCase{"DeviceCannotOpen", "disk", "/nonexistent-folder/out.raw"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Drivers, NoAudioDevice, ::testing::ValuesIn(kNoDeviceCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class DeviceBackAfterFailure : public ::testing::TestWithParam<NoDeviceCase> {};
+
+// The device is busy for a moment, a headset is plugged back in, the sound server restarts:
+// sound comes back with the first sound asked for after a back-off. Sounds asked for within
+// it are dropped, not kept for later, and every failed try starts the back-off anew.
+TEST_P(DeviceBackAfterFailure, FirstSoundAfterTheBackOffOpensItAndIsHeard)
+{
+    const NoDeviceCase& c = GetParam();
+    constexpr milliseconds kRetryAfter{500};
+    const Samples knock = shippedSamples("Stop.wav");
+    ASSERT_FALSE(knock.empty());
+    const ScopedEnv driver("SDL_AUDIODRIVER", c.driver);
+    const ScopedEnv diskFile("SDL_DISKAUDIOFILE", diskFileOf(c));
+    std::optional<FifoSoundCard> card; // outlives the player, as it must
+    auto player = platform::openSoundPlayer(std::chrono::seconds(5), kRetryAfter);
+
+    // The open at start-up fails, and so does the first try after it; the second one works.
+    // Had that first try not been made, the sound right after it would count as one, and the
+    // open it started would show.
+    for (int failure = 0; failure < 2; ++failure) {
+        SCOPED_TRACE(failure);
+        // A try moves the state on before play() returns, so this waits for its outcome.
+        ASSERT_TRUE(capture::waitForDevice(*player, DeviceState::Failed));
+        const auto failed = steady_clock::now();
+        ASSERT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), 0u) << "a failed try left SDL running";
+        if (failure == 1) {
+            // SDL reads the environment each time it starts, which the next try will do.
+            card.emplace();
+            card->connectAfter(milliseconds(0));
+        }
+        player->play(shippedSound("down.wav"));
+        EXPECT_EQ(capture::deviceState(*player), DeviceState::Failed)
+            << "tried again within the back-off";
+        std::this_thread::sleep_until(failed + kRetryAfter + milliseconds(50));
+        EXPECT_EQ(capture::deviceState(*player), DeviceState::Failed)
+            << "a sound from within the back-off was saved up for later";
+        const auto asked = steady_clock::now();
+        player->play(shippedSound("Stop.wav"));
+        EXPECT_LT(steady_clock::now() - asked, milliseconds(50)) << "play() waited for the try";
+    }
+    ASSERT_TRUE(capture::waitForDevice(*player, DeviceState::Open));
+
+    // About a fifth of a second beyond the knock: long enough for anything else to show.
+    const Samples played = card->waitForReceived(knock.size() + 4096);
+    const auto at = std::search(played.begin(), played.end(), knock.begin(), knock.end());
+    ASSERT_NE(at, played.end()) << "the knock that reopened the device was not heard whole";
+    EXPECT_TRUE(std::all_of(played.begin(), at, [](std::int16_t s) { return s == 0; }))
+        << "a dropped sound was played before the knock";
+    player.reset();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, DeviceBackAfterFailure, ::testing::ValuesIn(kNoDeviceCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // This device only becomes ready when the test lets it, a third of a second on. The game's
 // window must not wait for it, and neither must the sounds asked for meanwhile.

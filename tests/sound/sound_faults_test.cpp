@@ -126,22 +126,36 @@ TEST(SoundFaultReport, AtMostOneLinePerRun)
     brokenTwice.insert(brokenTwice.end(), broken.begin(), broken.end());
     brokenTwice.push_back(good);
 
+    // Without a device, every sound tries it again here, each try failing anew.
+    const std::string everySoundRetries = "--retry-after-ms=0";
+    const std::vector<std::string> goodFiveTimes(5, good);
+    // ALSA's first try alone takes a tenth of a second, so it needs more sounds after it.
+    const std::vector<std::string> absentOften(20, (folder.path() / "absent.wav").string());
+
     struct Run {
         const char* name;
-        std::vector<std::string> files;
+        std::vector<std::string> args; // options, then files
         std::vector<std::string> env;
         std::size_t lines;
+    };
+    auto withOption = [](const std::string& option, std::vector<std::string> files) {
+        files.insert(files.begin(), option);
+        return files;
     };
     const Run runs[] = {
         {"good files only", {good, shippedSound("Stop.wav").string(), good}, {}, 0},
         {"every broken file, twice", brokenTwice, {}, 1},
         {"no audio driver and broken files", broken, {"SDL_AUDIODRIVER=pilvikit-no-such-driver"}, 1},
-        // Whether or not this machine has a sound card, ALSA itself must not add to the output.
-        {"real ALSA device", {(folder.path() / "absent.wav").string()}, {"SDL_AUDIODRIVER=alsa"}, 1},
+        {"no audio driver, tried at every sound", withOption(everySoundRetries, goodFiveTimes),
+         {"SDL_AUDIODRIVER=pilvikit-no-such-driver"}, 1},
+        // Whether or not this machine has a sound card, ALSA itself must not add to the output,
+        // however often it is asked.
+        {"real ALSA device", withOption(everySoundRetries, absentOften),
+         {"SDL_AUDIODRIVER=alsa"}, 1},
     };
     for (const Run& run : runs) {
         SCOPED_TRACE(run.name);
-        const ChildResult result = runChild(playFilesProgram(), run.files, run.env);
+        const ChildResult result = runChild(playFilesProgram(), run.args, run.env);
         EXPECT_EQ(result.exitCode, 0);
         EXPECT_EQ(lineCount(result.stderrText), run.lines) << result.stderrText;
         if (run.lines > 0) {

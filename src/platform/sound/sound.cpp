@@ -200,6 +200,12 @@ std::string openDevice()
 // nothing, and a sound server that keeps feeding the card. The thread sleeps on a condition
 // variable, with a deadline only while the device is open.
 //
+// States: Opening -> Open -> Closing -> Closed, and back to Opening at the next sound. An open
+// that fails leads to Failed instead, which a sound also leaves for Opening, but only once
+// `retryAfter` has passed since the failure. Only the worker moves out of Opening, Open and
+// Closing; play() moves Closed and Failed to Opening, so whoever watches the state sees at
+// once that an open is on its way.
+//
 // Lock order: mutex_, then mixerMutex(). The worker holds only mixerMutex() while opening or
 // closing, which may take long; play() holds mutex_ and touches the mixer only when the state
 // says the device is open, so the caller never waits for an open or a close.
@@ -208,14 +214,16 @@ std::string openDevice()
 // was missing at start-up plays as soon as it is put in place.
 class MixerSoundPlayer final : public SoundPlayer {
 public:
-    explicit MixerSoundPlayer(std::chrono::milliseconds idleClose)
-        : idleClose_(idleClose)
+    MixerSoundPlayer(std::chrono::milliseconds idleClose, std::chrono::milliseconds retryAfter)
+        : idleClose_(idleClose), retryAfter_(retryAfter)
     {
         try {
             worker_ = std::thread([this] { run(); });
         } catch (const std::system_error& error) {
             reportOnce(std::string("cannot start sound thread: ") + error.what());
-            state_ = DeviceState::Off;
+            // With no thread to make it, a try would never come.
+            retryAt_ = Clock::time_point::max();
+            state_ = DeviceState::Failed;
         }
     }
     MixerSoundPlayer(const MixerSoundPlayer&) = delete;
@@ -236,17 +244,26 @@ public:
     void play(const std::string& path) override
     {
         const std::lock_guard lock{mutex_};
+        const auto now = Clock::now();
         switch (state_) {
         case DeviceState::Open:
             start(path);
             return;
-        case DeviceState::Off:
-            return;
+        case DeviceState::Failed:
+            // Dropped rather than kept for the end of the back-off: by then it would belong to
+            // nothing on the screen, and waiting for that moment would mean a timed wake-up on
+            // a machine that has no device at all.
+            if (now < retryAt_) {
+                return;
+            }
+            [[fallthrough]];
+        case DeviceState::Closed:
+            setState(DeviceState::Opening);
+            [[fallthrough]];
         case DeviceState::Opening:
         case DeviceState::Closing:
-        case DeviceState::Closed:
             // Each sound replaces the one before, so only the latest request matters.
-            pending_ = Request{path, Clock::now()};
+            pending_ = Request{path, now};
             wake_.notify_one();
             return;
         }
@@ -262,7 +279,7 @@ public:
     {
         std::unique_lock lock{mutex_};
         changed_.wait_for(lock, timeout,
-                          [&] { return state_ == wanted || state_ == DeviceState::Off; });
+                          [&] { return state_ == wanted || state_ == DeviceState::Failed; });
         return state_ == wanted;
     }
 
@@ -323,36 +340,20 @@ private:
                 failure = openDevice();
             }
             lock.lock();
-            if (!failure.empty()) {
-                // Trying again would only repeat the wait and the work at every sound: a
-                // machine without a usable device stays silent for the rest of the run.
+            if (failure.empty()) {
+                playUntilQuiet(lock);
+            } else {
+                // A device that is busy for a moment, a headset plugged back in or a sound
+                // server restarting all come back, so a later sound tries again. Not at every
+                // sound, though: without a sound card a try can keep this thread busy for a
+                // tenth of a second, and the falling piece asks for a sound at every step.
+                // The back-off counts from the end of the try, so even a slow failure leaves
+                // the machine alone for the whole interval.
                 reportOnce(failure);
                 pending_.reset();
-                setState(DeviceState::Off);
-                break;
+                retryAt_ = Clock::now() + retryAfter_;
+                setState(DeviceState::Failed);
             }
-            setState(DeviceState::Open);
-            quietSince_ = Clock::now();
-            if (!stopping_ && pending_ && quietSince_ - pending_->at <= kStillWorthPlaying) {
-                start(pending_->path);
-            }
-            pending_.reset();
-
-            // Sounds played from now on move the deadline without waking this thread; it
-            // looks again when the old deadline comes.
-            while (!stopping_ && Clock::now() < quietSince_ + idleClose_) {
-                wake_.wait_until(lock, quietSince_ + idleClose_);
-            }
-            setState(DeviceState::Closing);
-            lock.unlock();
-            {
-                const std::lock_guard mixer{mixerMutex()};
-                silence();
-                Mix_CloseAudio();
-                SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            }
-            lock.lock();
-            setState(DeviceState::Closed);
             wake_.wait(lock, [this] { return stopping_ || pending_.has_value(); });
             if (!stopping_) {
                 setState(DeviceState::Opening);
@@ -363,13 +364,43 @@ private:
         SDL_TLSCleanup();
     }
 
+    // Called with mutex_ held, through `lock`, once the device has opened; returns once it is
+    // closed again.
+    void playUntilQuiet(std::unique_lock<std::mutex>& lock)
+    {
+        setState(DeviceState::Open);
+        quietSince_ = Clock::now();
+        if (!stopping_ && pending_ && quietSince_ - pending_->at <= kStillWorthPlaying) {
+            start(pending_->path);
+        }
+        pending_.reset();
+
+        // Sounds played from now on move the deadline without waking this thread; it looks
+        // again when the old deadline comes.
+        while (!stopping_ && Clock::now() < quietSince_ + idleClose_) {
+            wake_.wait_until(lock, quietSince_ + idleClose_);
+        }
+        setState(DeviceState::Closing);
+        lock.unlock();
+        {
+            const std::lock_guard mixer{mixerMutex()};
+            silence();
+            Mix_CloseAudio();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+        lock.lock();
+        setState(DeviceState::Closed);
+    }
+
     const std::chrono::milliseconds idleClose_;
+    const std::chrono::milliseconds retryAfter_;
     std::mutex mutex_;
     std::condition_variable wake_;    // the worker waits on it
     std::condition_variable changed_; // anyone watching the state waits on it
     DeviceState state_ = DeviceState::Opening;
     std::optional<Request> pending_;
     Clock::time_point quietSince_; // when the last sound ends or ended
+    Clock::time_point retryAt_;    // while Failed: the first moment a sound may try again
     bool stopping_ = false;
     ChunkPtr current_; // guarded by mixerMutex()
     std::thread worker_;
@@ -386,19 +417,20 @@ std::mutex& internal::mixerMutex()
 DeviceState internal::deviceState(SoundPlayer& player)
 {
     auto* mixer = dynamic_cast<MixerSoundPlayer*>(&player);
-    return mixer ? mixer->state() : DeviceState::Off;
+    return mixer ? mixer->state() : DeviceState::Failed;
 }
 
 bool internal::waitForDeviceState(SoundPlayer& player, DeviceState wanted,
                                   std::chrono::milliseconds timeout)
 {
     auto* mixer = dynamic_cast<MixerSoundPlayer*>(&player);
-    return mixer ? mixer->waitFor(wanted, timeout) : wanted == DeviceState::Off;
+    return mixer ? mixer->waitFor(wanted, timeout) : wanted == DeviceState::Failed;
 }
 
-std::unique_ptr<SoundPlayer> openSoundPlayer(std::chrono::milliseconds idleClose)
+std::unique_ptr<SoundPlayer> openSoundPlayer(std::chrono::milliseconds idleClose,
+                                             std::chrono::milliseconds retryAfter)
 {
-    return std::make_unique<MixerSoundPlayer>(idleClose);
+    return std::make_unique<MixerSoundPlayer>(idleClose, retryAfter);
 }
 
 } // namespace pilvikit::platform

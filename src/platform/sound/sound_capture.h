@@ -16,9 +16,9 @@ using DeviceState = internal::DeviceState;
 // The player opens and closes its device in the background; this is where it is now.
 DeviceState deviceState(SoundPlayer& player);
 
-// Waits until the player's device is in `wanted`; false if it is not within `timeout`, or if
-// the device was given up for good while waiting for another state. The default is far beyond
-// any plausible delay, even under sanitizers.
+// Waits until the player's device is in `wanted`; false if it is not within `timeout`, or at
+// once when an open has failed and another state is wanted. The default is far beyond any
+// plausible delay, even under sanitizers.
 bool waitForDevice(SoundPlayer& player, DeviceState wanted,
                    std::chrono::milliseconds timeout = std::chrono::seconds(10));
 

@@ -10,13 +10,15 @@ namespace pilvikit::platform::internal {
 // SDL_mixer is one global per process: every call into it is made while holding this.
 std::mutex& mixerMutex();
 
-enum class DeviceState { Opening, Open, Closing, Closed, Off };
+// Failed: the last open did not work and the device stays closed until a later sound tries
+// again. A sound that starts an open moves Closed or Failed to Opening before play() returns.
+enum class DeviceState { Opening, Open, Closing, Closed, Failed };
 
-// The state of a player made by openSoundPlayer(), or Off for any other SoundPlayer.
+// The state of a player made by openSoundPlayer(), or Failed for any other SoundPlayer.
 DeviceState deviceState(SoundPlayer& player);
 
-// Waits until the player's device is in `wanted`; false if it is not by `timeout`, or if the
-// device was given up for good (Off) while waiting for another state.
+// Waits until the player's device is in `wanted`; false if it is not by `timeout`, or at once
+// when it is Failed while another state is wanted: only a sound can move it on from there.
 bool waitForDeviceState(SoundPlayer& player, DeviceState wanted, std::chrono::milliseconds timeout);
 
 }
