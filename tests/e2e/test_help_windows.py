@@ -28,8 +28,8 @@ class HelpWindow:
     geometry = h.Game.geometry
     _extents = h.Game._extents
 
-    def __init__(self, desktop, window):
-        self.desktop, self.window = desktop, window
+    def __init__(self, desktop, window, scale=1):
+        self.desktop, self.window, self.scale = desktop, window, scale
 
     def mapped(self):
         return "IsViewable" in self.desktop.run(["xwininfo", "-id", str(self.window)], check=False)
@@ -79,7 +79,7 @@ def choose_from_apua(game, entry):
         raise h.Failure(f"the menu bar shows {len(items)} entries, not Peli and Apua: {items}")
     left, right = items[1]
     g = game.geometry()
-    below = (left + 5, g.y + g.menu_height + 12)
+    below = (left + 5, g.y + g.menu_height + round(12 * game.scale))
     closed = game.desktop.screenshot().pixel(*below)
     game.desktop.click((left + right) // 2, y)
     h.wait_for("the Apua menu to open", lambda: game.desktop.screenshot().pixel(*below) != closed, timeout=3)
@@ -93,9 +93,10 @@ def open_from_menu(game, kind, expected=None):
     if len(ids) != 1 or (expected is not None and ids[0] != expected):
         raise h.Failure(f"{kind['title']}: expected {'window ' + str(expected) if expected else 'one window'}, "
                         f"found {ids}")
-    window = HelpWindow(game.desktop, ids[0])
+    window = HelpWindow(game.desktop, ids[0], game.scale)
     h.wait_for(f"the {kind['title']} window to be framed", lambda: any(window._extents()), timeout=5)
-    w, h_ = kind["client"]
+    # Qt brings a scaled size to whole screen pixels with halves rounded up.
+    w, h_ = (int(side * game.scale + 0.5) for side in kind["client"])
     g = window.geometry()
     if (g.width, g.height) != (w, h_):
         raise h.Failure(f"{kind['title']}: the client area is {g.width}x{g.height}, not {w}x{h_}")
