@@ -95,10 +95,13 @@ def open_from_menu(game, kind, expected=None):
                         f"found {ids}")
     window = HelpWindow(game.desktop, ids[0], game.scale)
     h.wait_for(f"the {kind['title']} window to be framed", lambda: any(window._extents()), timeout=5)
-    # Qt brings a scaled size to whole screen pixels with halves rounded up.
+    # Qt brings a scaled size to whole screen pixels with halves rounded up. At a scale like 1.5
+    # it also gives a resizable window a 2-pixel resize increment, which openbox holds the info
+    # window to: an odd side comes out a pixel short.
     w, h_ = (int(side * game.scale + 0.5) for side in kind["client"])
+    short = 0 if game.scale.is_integer() else 1
     g = window.geometry()
-    if (g.width, g.height) != (w, h_):
+    if not (0 <= w - g.width <= short and 0 <= h_ - g.height <= short):
         raise h.Failure(f"{kind['title']}: the client area is {g.width}x{g.height}, not {w}x{h_}")
     return window
 
