@@ -1,6 +1,7 @@
 """The story and info windows under a real window manager, opened from the real menus: centred
-by their outer size on first use, hidden by OK, shown again where the player left them, and
-centred afresh after a close through the frame. What they show is checked from screenshots."""
+by their outer size on first use, hidden by OK or minimised and shown again where the player
+left them, and centred afresh after a close through the frame. What they show is checked from
+screenshots."""
 
 import subprocess
 import sys
@@ -53,6 +54,11 @@ def centring_error(what, geometry):
 def windows_titled(desktop, title, visible_only):
     args = ["xdotool", "search"] + (["--onlyvisible"] if visible_only else []) + ["--name", f"^{title}$"]
     return [int(w) for w in desktop.run(args, check=False).split()]
+
+
+def active_window(desktop):
+    out = desktop.run(["xdotool", "getactivewindow"], check=False).strip()
+    return int(out) if out.isdigit() else None
 
 
 def menu_bar_items(game):
@@ -121,7 +127,8 @@ def close_by_frame(window, kind):
 
 
 def live_cycle(game, kind, errors, measured):
-    """First use, OK, a move, the next choice, a close by the frame and the choice after that."""
+    """First use, OK, a move, the next choice, a minimise, a close by the frame and the choice
+    after that."""
     title = kind["title"]
     window = open_from_menu(game, kind)
     g = window.geometry()
@@ -140,10 +147,23 @@ def live_cycle(game, kind, errors, measured):
 
     # Choosing it while it is shown moves nothing.
     choose_from_apua(game, kind["entry"])
-    h.wait_for(f"{title} to come to the front",
-               lambda: game.desktop.run(["xdotool", "getactivewindow"]).strip() == str(window.window), timeout=3)
+    h.wait_for(f"{title} to come to the front", lambda: active_window(game.desktop) == window.window, timeout=3)
     if window.frame_at() != moved:
         errors.append(f"{title}: choosing it while shown moved it from {moved} to {window.frame_at()}")
+
+    # Minimised, it comes back from the menu: restored, in front, just where it was.
+    window.desktop.run(["xdotool", "windowminimize", "--sync", str(window.window)])
+    h.wait_for(f"{title} to be minimised", lambda: not window.mapped(), timeout=3)
+    choose_from_apua(game, kind["entry"])
+    h.wait_for(f"{title} to come back from minimised, in front",
+               lambda: window.mapped() and active_window(game.desktop) == window.window, timeout=3)
+    # openbox animates the way back from the bottom of the screen.
+    try:
+        h.wait_for(f"{title} to be restored where it was", lambda: window.frame_at() == moved, timeout=2)
+    except h.Failure:
+        errors.append(f"{title}: minimised at {moved}, restored at {window.frame_at()}")
+    if "_NET_WM_STATE_HIDDEN" in window.desktop.run(["xprop", "-id", str(window.window), "_NET_WM_STATE"]):
+        errors.append(f"{title}: shown again, yet the window manager still has it minimised")
 
     # OK holds the focus: the space bar presses it, and the window is back where it was after.
     window.desktop.key("space")
