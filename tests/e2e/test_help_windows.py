@@ -43,9 +43,9 @@ class HelpWindow:
         return shot.crop(g.x + x, g.y + y, w, h_)
 
 
-def centring_error(what, geometry):
+def centring_error(what, geometry, screen):
     left, top, width, height = geometry.outer
-    want = ((h.SCREEN_W - width) // 2, (h.SCREEN_H - height) // 2)
+    want = ((screen[0] - width) // 2, (screen[1] - height) // 2)
     if (left, top) != want:
         return f"{what}: the frame is at ({left}, {top}), not centred at {want}: {geometry!r}"
     return None
@@ -115,7 +115,7 @@ def open_from_menu(game, kind, expected=None):
 def click_ok(window, kind):
     x, y, w, h_ = kind["ok"]
     g = window.geometry()
-    window.desktop.click(g.x + x + w // 2, g.y + y + h_ // 2)
+    window.desktop.click(g.x + round((x + w // 2) * window.scale), g.y + round((y + h_ // 2) * window.scale))
     h.wait_for(f"OK to hide the {kind['title']} window", lambda: not window.mapped(), timeout=3)
 
 
@@ -133,7 +133,7 @@ def live_cycle(game, kind, errors, measured):
     window = open_from_menu(game, kind)
     g = window.geometry()
     measured.append(f"{title}: {g!r}, frame at {g.outer[:2]}, outer {g.outer[2]}x{g.outer[3]}")
-    errors.append(centring_error(f"{title} on first use", g))
+    errors.append(centring_error(f"{title} on first use", g, game.desktop.screen))
 
     # The player drags it aside, off the main window's menu bar; OK hides it; the next choice
     # shows it just there.
@@ -173,7 +173,8 @@ def live_cycle(game, kind, errors, measured):
 
     close_by_frame(window, kind)
     reloaded = open_from_menu(game, kind)
-    errors.append(centring_error(f"{title} after a close through the frame", reloaded.geometry()))
+    errors.append(centring_error(f"{title} after a close through the frame", reloaded.geometry(),
+                                 game.desktop.screen))
     return reloaded
 
 
