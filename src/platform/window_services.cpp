@@ -17,6 +17,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "platform/device_pixels.h"
 #include "platform/process.h"
 #include "platform/twips.h"
 
@@ -24,6 +25,7 @@ namespace pilvikit::platform {
 
 namespace {
 
+// Frames are kept in device pixels, as the window manager gives them.
 QMargins gLastFrame;
 // The frame the window manager promised a window that isn't shown yet. Guarded, so that a
 // later window at the same address doesn't inherit it.
@@ -63,22 +65,40 @@ bool windowManagerSupports(xcb_connection_t* c, xcb_window_t root, xcb_atom_t fe
     return std::find(atoms, atoms + count, feature) != atoms + count;
 }
 
+// The X server's connection, when the game runs on one.
+xcb_connection_t* x11Connection()
+{
+    // Only a window system of X11's own: the offscreen one answers for X11 without a server.
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    return x11->connection();
+}
+
+// _NET_FRAME_EXTENTS, when the window manager has set it.
+std::optional<QMargins> readFrameExtents(xcb_connection_t* c, xcb_window_t window)
+{
+    const auto answer = readProperty(c, window, internAtom(c, "_NET_FRAME_EXTENTS"), 4);
+    if (!answer || answer->format != 32 || xcb_get_property_value_length(answer.get()) != 16)
+        return std::nullopt;
+    // left, right, top, bottom
+    const auto* e = static_cast<const std::uint32_t*>(xcb_get_property_value(answer.get()));
+    return QMargins(static_cast<int>(e[0]), static_cast<int>(e[2]), static_cast<int>(e[1]), static_cast<int>(e[3]));
+}
+
 // The frame the window manager will put around this window once it is shown. Window managers
 // frame windows by their kind: a resizable window gets grips a fixed one doesn't, so the
 // frames of the windows already shown are no guide. X11 lets a client ask before mapping
 // (_NET_REQUEST_FRAME_EXTENTS); nothing if that can't be asked or isn't answered.
 std::optional<QMargins> askFrameBeforeShowing(QWidget& window)
 {
-    // Only a window system of X11's own: the offscreen one answers for X11 without a server.
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || QGuiApplication::platformName() != QLatin1String("xcb") || !x11->connection())
+    xcb_connection_t* c = x11Connection();
+    if (!c)
         return std::nullopt;
-    xcb_connection_t* c = x11->connection();
     // The native window carries the hints (fixed size, buttons) the frame is chosen by.
     const auto id = static_cast<xcb_window_t>(window.winId());
     const ReplyPtr<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, id), nullptr));
     const xcb_atom_t request = internAtom(c, "_NET_REQUEST_FRAME_EXTENTS");
-    const xcb_atom_t extents = internAtom(c, "_NET_FRAME_EXTENTS");
     if (!tree || request == XCB_ATOM_NONE || !windowManagerSupports(c, tree->root, request))
         return std::nullopt;
 
@@ -93,25 +113,31 @@ std::optional<QMargins> askFrameBeforeShowing(QWidget& window)
 
     const auto giveUp = std::chrono::steady_clock::now() + kFrameAnswerTimeout;
     do {
-        const auto answer = readProperty(c, id, extents, 4);
-        if (answer && answer->format == 32 && xcb_get_property_value_length(answer.get()) == 16) {
-            // left, right, top, bottom
-            const auto* e = static_cast<const std::uint32_t*>(xcb_get_property_value(answer.get()));
-            return QMargins(static_cast<int>(e[0]), static_cast<int>(e[2]), static_cast<int>(e[1]),
-                            static_cast<int>(e[3]));
-        }
+        if (const auto answer = readFrameExtents(c, id))
+            return answer;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     } while (std::chrono::steady_clock::now() < giveUp);
     return std::nullopt;
 }
 
 
-QMargins actualFrame(const QWidget& window)
+// Device pixels per layout pixel for this window: the desktop's scale factor.
+double pixelRatio(const QWidget& window) { return window.devicePixelRatioF(); }
+
+// The frame of a shown window in device pixels. On X11 the window manager's own figures:
+// Qt's frameGeometry() has each side rounded to whole layout pixels (a 1-pixel border is 1
+// at ratio 2, a 20-pixel title bar 13 at ratio 1.5). Elsewhere Qt's is all there is.
+QMargins shownFrame(const QWidget& window)
 {
+    if (xcb_connection_t* c = x11Connection()) {
+        if (const auto extents = readFrameExtents(c, static_cast<xcb_window_t>(window.winId())))
+            return *extents;
+    }
     const QRect frame = window.frameGeometry();
     const QRect client = window.geometry();
-    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-            frame.bottom() - client.bottom()};
+    const double ratio = pixelRatio(window);
+    return {deviceOf(client.left() - frame.left(), ratio), deviceOf(client.top() - frame.top(), ratio),
+            deviceOf(frame.right() - client.right(), ratio), deviceOf(frame.bottom() - client.bottom(), ratio)};
 }
 
 QScreen& screenOrFail()
@@ -122,23 +148,51 @@ QScreen& screenOrFail()
     return *screen;
 }
 
-QSize outerSize(const QWidget& window)
+// The screen's size in device pixels. Qt gives it in layout pixels, rounded: 2048 pixels at
+// ratio 1.5 are 1365 and a third, not 1365. On X11 the screen is the root window when the
+// root window is what Qt made its screen from, one screen on one monitor.
+QSize screenPixels()
 {
-    const QMargins m = frameMargins(window);
-    return window.size().grownBy(m);
+    const QScreen& screen = screenOrFail();
+    const double ratio = screen.devicePixelRatio();
+    const QSize layout = screen.geometry().size();
+    if (xcb_connection_t* c = x11Connection(); c && QGuiApplication::screens().size() == 1) {
+        for (auto roots = xcb_setup_roots_iterator(xcb_get_setup(c)); roots.rem; xcb_screen_next(&roots)) {
+            const QSize root(roots.data->width_in_pixels, roots.data->height_in_pixels);
+            if (root / ratio == layout)
+                return root;
+        }
+    }
+    return layout * ratio;
+}
+
+// A window's outer size in device pixels: its own window as Qt sizes it, and the frame.
+QSize outerPixels(const QWidget& window)
+{
+    return (window.size() * pixelRatio(window)).grownBy(frameMargins(window));
+}
+
+// Along one axis, the layout position for the window's client area that puts its outer edge
+// nearest to `frameTwips`, the frame's side being `frameSide` device pixels. The client area
+// is what gets placed, shown or not: the frame then goes exactly around it, whatever Qt has
+// learnt about frames so far and however it rounded them.
+int clientPosition(const QWidget& window, float frameTwips, int frameSide)
+{
+    const double ratio = pixelRatio(window);
+    return nearestLayoutPosition(twipsToDevice(frameTwips, ratio) + frameSide, ratio);
 }
 
 }  // namespace
 
-float screenWidthTwips() { return toTwips(screenOrFail().geometry().width()); }
-float screenHeightTwips() { return toTwips(screenOrFail().geometry().height()); }
+float screenWidthTwips() { return deviceToTwips(screenPixels().width(), screenOrFail().devicePixelRatio()); }
+float screenHeightTwips() { return deviceToTwips(screenPixels().height(), screenOrFail().devicePixelRatio()); }
 float twipsPerPixelX() { return kTwipsPerPixel; }
 float twipsPerPixelY() { return kTwipsPerPixel; }
 
 QMargins frameMargins(const QWidget& window)
 {
     if (window.isVisible()) {
-        const QMargins own = actualFrame(window);
+        const QMargins own = shownFrame(window);
         if (!own.isNull()) {
             gLastFrame = own;
             return own;
@@ -155,7 +209,7 @@ QMargins frameMargins(const QWidget& window)
     // Not framed yet: learn from the windows that are.
     for (QWidget* other : QApplication::topLevelWidgets()) {
         if (other != &window && other->isVisible() && other->isWindow()) {
-            const QMargins m = actualFrame(*other);
+            const QMargins m = shownFrame(*other);
             if (!m.isNull()) {
                 gLastFrame = m;
                 break;
@@ -165,27 +219,26 @@ QMargins frameMargins(const QWidget& window)
     return gLastFrame;
 }
 
-float outerWidthTwips(const QWidget& window) { return toTwips(outerSize(window).width()); }
-float outerHeightTwips(const QWidget& window) { return toTwips(outerSize(window).height()); }
+float outerWidthTwips(const QWidget& window)
+{
+    return deviceToTwips(outerPixels(window).width(), pixelRatio(window));
+}
 
-// A window not shown yet is placed by its client area, so that the frame it is about to get
-// goes exactly around it, whatever Qt has learnt about frames so far.
+float outerHeightTwips(const QWidget& window)
+{
+    return deviceToTwips(outerPixels(window).height(), pixelRatio(window));
+}
+
 void setLeftTwips(QWidget& window, float left)
 {
-    if (window.isVisible()) {
-        window.move(toPixels(left), window.frameGeometry().top());
-        return;
-    }
-    window.setGeometry(QRect(QPoint(toPixels(left) + frameMargins(window).left(), window.geometry().y()), window.size()));
+    const int x = clientPosition(window, left, frameMargins(window).left());
+    window.setGeometry(QRect(QPoint(x, window.geometry().y()), window.size()));
 }
 
 void setTopTwips(QWidget& window, float top)
 {
-    if (window.isVisible()) {
-        window.move(window.frameGeometry().left(), toPixels(top));
-        return;
-    }
-    window.setGeometry(QRect(QPoint(window.geometry().x(), toPixels(top) + frameMargins(window).top()), window.size()));
+    const int y = clientPosition(window, top, frameMargins(window).top());
+    window.setGeometry(QRect(QPoint(window.geometry().x(), y), window.size()));
 }
 
 void showAt(QWidget& window, QPoint framePosition)

@@ -56,7 +56,8 @@ template <typename Window>
 class OnDemand {
 public:
     // Not loaded: create, load (centre) and show. Hidden: show again exactly where it was.
-    // Shown: leave it where it is, and bring it to the front.
+    // Minimised: restore it where it was. Shown: leave it where it is. Each time it ends up
+    // in front.
     void show()
     {
         // A window closed through its frame is deleted once the event loop comes round, but
@@ -70,6 +71,9 @@ public:
             window_->show();
         } else if (!window_->isVisible()) {
             platform::showAt(*window_, window_->hiddenAt());
+        } else if (window_->isMinimized()) {
+            // Still "visible" to Qt, but nowhere to be seen: raising it alone brings back nothing.
+            window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
         }
         window_->raise();
         window_->activateWindow();

@@ -409,15 +409,18 @@ class Desktop:
 
 
 class Geometry:
-    """Where the game's window is: its own X window (menu bar included) and its frame."""
+    """Where the game's window is: its own X window (menu bar included) and its frame, in the
+    screen's own pixels. At a scale factor (QT_SCALE_FACTOR) the game's layout pixels are
+    `scale` screen pixels each."""
 
-    def __init__(self, x, y, width, height, extents):
+    def __init__(self, x, y, width, height, extents, scale=1):
         self.x, self.y, self.width, self.height = x, y, width, height
         self.left, self.right, self.top, self.bottom = extents
+        self.scale = scale
 
     @property
     def menu_height(self):
-        return self.height - CLIENT_H
+        return self.height - round(CLIENT_H * self.scale)
 
     @property
     def client_origin(self):
@@ -433,7 +436,8 @@ class Geometry:
 
     def __repr__(self):
         return (f"window {self.width}x{self.height}+{self.x}+{self.y}, "
-                f"frame extents l{self.left} r{self.right} t{self.top} b{self.bottom}")
+                f"frame extents l{self.left} r{self.right} t{self.top} b{self.bottom}"
+                + (f", scale {self.scale}" if self.scale != 1 else ""))
 
 
 class Game:
@@ -441,7 +445,9 @@ class Game:
         self.desktop = desktop
         self.refs = refs
         self.log = desktop.artifacts.unique("game", ".log")
-        self.proc = desktop._spawn([str(binary)], env={**desktop.env(), **(env or {})},
+        env = {**desktop.env(), **(env or {})}
+        self.scale = float(env.get("QT_SCALE_FACTOR", 1))
+        self.proc = desktop._spawn([str(binary)], env=env,
                                    stdout=open(self.log, "wb"), stderr=subprocess.STDOUT)
         try:
             out = desktop.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", f"^{TITLE}$"],
@@ -475,7 +481,7 @@ class Game:
             if sep:
                 info[key] = value.strip()
         return Geometry(int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"]),
-                        int(info["Width"]), int(info["Height"]), self._extents())
+                        int(info["Width"]), int(info["Height"]), self._extents(), self.scale)
 
     def title(self):
         out = self.desktop.run(["xprop", "-id", str(self.window), "_NET_WM_NAME"])
@@ -498,8 +504,9 @@ class Game:
         raise Failure(f"the window kept moving: {after!r}")
 
     def click_client(self, x, y):
+        """Clicks at a point of the client area's layout, wherever the window is now."""
         ox, oy = self.geometry().client_origin
-        self.desktop.click(ox + x, oy + y)
+        self.desktop.click(ox + round(x * self.scale), oy + round(y * self.scale))
 
     def click_drop(self, column):
         self.click_client(button_x(column) + 20, BUTTON_Y + 8)

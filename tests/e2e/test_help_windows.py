@@ -1,6 +1,7 @@
 """The story and info windows under a real window manager, opened from the real menus: centred
-by their outer size on first use, hidden by OK, shown again where the player left them, and
-centred afresh after a close through the frame. What they show is checked from screenshots."""
+by their outer size on first use, hidden by OK or minimised and shown again where the player
+left them, and centred afresh after a close through the frame. What they show is checked from
+screenshots."""
 
 import subprocess
 import sys
@@ -28,8 +29,8 @@ class HelpWindow:
     geometry = h.Game.geometry
     _extents = h.Game._extents
 
-    def __init__(self, desktop, window):
-        self.desktop, self.window = desktop, window
+    def __init__(self, desktop, window, scale=1):
+        self.desktop, self.window, self.scale = desktop, window, scale
 
     def mapped(self):
         return "IsViewable" in self.desktop.run(["xwininfo", "-id", str(self.window)], check=False)
@@ -42,9 +43,9 @@ class HelpWindow:
         return shot.crop(g.x + x, g.y + y, w, h_)
 
 
-def centring_error(what, geometry):
+def centring_error(what, geometry, screen):
     left, top, width, height = geometry.outer
-    want = ((h.SCREEN_W - width) // 2, (h.SCREEN_H - height) // 2)
+    want = ((screen[0] - width) // 2, (screen[1] - height) // 2)
     if (left, top) != want:
         return f"{what}: the frame is at ({left}, {top}), not centred at {want}: {geometry!r}"
     return None
@@ -53,6 +54,11 @@ def centring_error(what, geometry):
 def windows_titled(desktop, title, visible_only):
     args = ["xdotool", "search"] + (["--onlyvisible"] if visible_only else []) + ["--name", f"^{title}$"]
     return [int(w) for w in desktop.run(args, check=False).split()]
+
+
+def active_window(desktop):
+    out = desktop.run(["xdotool", "getactivewindow"], check=False).strip()
+    return int(out) if out.isdigit() else None
 
 
 def menu_bar_items(game):
@@ -79,7 +85,7 @@ def choose_from_apua(game, entry):
         raise h.Failure(f"the menu bar shows {len(items)} entries, not Peli and Apua: {items}")
     left, right = items[1]
     g = game.geometry()
-    below = (left + 5, g.y + g.menu_height + 12)
+    below = (left + 5, g.y + g.menu_height + round(12 * game.scale))
     closed = game.desktop.screenshot().pixel(*below)
     game.desktop.click((left + right) // 2, y)
     h.wait_for("the Apua menu to open", lambda: game.desktop.screenshot().pixel(*below) != closed, timeout=3)
@@ -93,11 +99,15 @@ def open_from_menu(game, kind, expected=None):
     if len(ids) != 1 or (expected is not None and ids[0] != expected):
         raise h.Failure(f"{kind['title']}: expected {'window ' + str(expected) if expected else 'one window'}, "
                         f"found {ids}")
-    window = HelpWindow(game.desktop, ids[0])
+    window = HelpWindow(game.desktop, ids[0], game.scale)
     h.wait_for(f"the {kind['title']} window to be framed", lambda: any(window._extents()), timeout=5)
-    w, h_ = kind["client"]
+    # Qt brings a scaled size to whole screen pixels with halves rounded up. At a scale like 1.5
+    # it also gives a resizable window a 2-pixel resize increment, which openbox holds the info
+    # window to: an odd side comes out a pixel short.
+    w, h_ = (int(side * game.scale + 0.5) for side in kind["client"])
+    short = 0 if game.scale.is_integer() else 1
     g = window.geometry()
-    if (g.width, g.height) != (w, h_):
+    if not (0 <= w - g.width <= short and 0 <= h_ - g.height <= short):
         raise h.Failure(f"{kind['title']}: the client area is {g.width}x{g.height}, not {w}x{h_}")
     return window
 
@@ -105,7 +115,7 @@ def open_from_menu(game, kind, expected=None):
 def click_ok(window, kind):
     x, y, w, h_ = kind["ok"]
     g = window.geometry()
-    window.desktop.click(g.x + x + w // 2, g.y + y + h_ // 2)
+    window.desktop.click(g.x + round((x + w // 2) * window.scale), g.y + round((y + h_ // 2) * window.scale))
     h.wait_for(f"OK to hide the {kind['title']} window", lambda: not window.mapped(), timeout=3)
 
 
@@ -117,12 +127,13 @@ def close_by_frame(window, kind):
 
 
 def live_cycle(game, kind, errors, measured):
-    """First use, OK, a move, the next choice, a close by the frame and the choice after that."""
+    """First use, OK, a move, the next choice, a minimise, a close by the frame and the choice
+    after that."""
     title = kind["title"]
     window = open_from_menu(game, kind)
     g = window.geometry()
     measured.append(f"{title}: {g!r}, frame at {g.outer[:2]}, outer {g.outer[2]}x{g.outer[3]}")
-    errors.append(centring_error(f"{title} on first use", g))
+    errors.append(centring_error(f"{title} on first use", g, game.desktop.screen))
 
     # The player drags it aside, off the main window's menu bar; OK hides it; the next choice
     # shows it just there.
@@ -136,10 +147,23 @@ def live_cycle(game, kind, errors, measured):
 
     # Choosing it while it is shown moves nothing.
     choose_from_apua(game, kind["entry"])
-    h.wait_for(f"{title} to come to the front",
-               lambda: game.desktop.run(["xdotool", "getactivewindow"]).strip() == str(window.window), timeout=3)
+    h.wait_for(f"{title} to come to the front", lambda: active_window(game.desktop) == window.window, timeout=3)
     if window.frame_at() != moved:
         errors.append(f"{title}: choosing it while shown moved it from {moved} to {window.frame_at()}")
+
+    # Minimised, it comes back from the menu: restored, in front, just where it was.
+    window.desktop.run(["xdotool", "windowminimize", "--sync", str(window.window)])
+    h.wait_for(f"{title} to be minimised", lambda: not window.mapped(), timeout=3)
+    choose_from_apua(game, kind["entry"])
+    h.wait_for(f"{title} to come back from minimised, in front",
+               lambda: window.mapped() and active_window(game.desktop) == window.window, timeout=3)
+    # openbox animates the way back from the bottom of the screen.
+    try:
+        h.wait_for(f"{title} to be restored where it was", lambda: window.frame_at() == moved, timeout=2)
+    except h.Failure:
+        errors.append(f"{title}: minimised at {moved}, restored at {window.frame_at()}")
+    if "_NET_WM_STATE_HIDDEN" in window.desktop.run(["xprop", "-id", str(window.window), "_NET_WM_STATE"]):
+        errors.append(f"{title}: shown again, yet the window manager still has it minimised")
 
     # OK holds the focus: the space bar presses it, and the window is back where it was after.
     window.desktop.key("space")
@@ -149,7 +173,8 @@ def live_cycle(game, kind, errors, measured):
 
     close_by_frame(window, kind)
     reloaded = open_from_menu(game, kind)
-    errors.append(centring_error(f"{title} after a close through the frame", reloaded.geometry()))
+    errors.append(centring_error(f"{title} after a close through the frame", reloaded.geometry(),
+                                 game.desktop.screen))
     return reloaded
 
 

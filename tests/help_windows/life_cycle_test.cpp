@@ -78,6 +78,27 @@ TEST_P(HelpWindowLife, ChoosingItWhileShownOnlyBringsItForward)
     EXPECT_EQ(QApplication::activeWindow(), shown);
 }
 
+// Minimised, the window still counts as shown; choosing it brings it back as it was, where it
+// was, without loading it anew.
+TEST_P(HelpWindowLife, ChoosingItWhileMinimisedRestoresItWhereItWas)
+{
+    choose();
+    HelpWindow* shown = window();
+    ASSERT_NE(shown, nullptr);
+    shown->move(83, 97);
+    const QPoint moved = frameAt();
+    shown->showMinimized();
+    ASSERT_TRUE(shown->isMinimized());
+    form1.activateWindow();
+
+    choose();
+    EXPECT_EQ(window(), shown);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_FALSE(shown->isMinimized());
+    EXPECT_EQ(frameAt(), moved);
+    EXPECT_EQ(QApplication::activeWindow(), shown);
+}
+
 INSTANTIATE_TEST_SUITE_P(, HelpWindowLife, ::testing::Values(kStory, kInfo),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "centring.h"
+#include "platform/device_pixels.h"
 #include "qt_printers.h"
 #include "windows/keskita.h"
 
@@ -35,6 +36,29 @@ TEST(KeskitaOffset, RoundsTheDifferenceToEvenThenHalvesTowardZero)
              Case{11520, 16500, -2490},
          })
         EXPECT_EQ(keskitaOffset(c.screen, c.window), c.expected) << c.screen << " - " << c.window;
+}
+
+// With a scale factor the screen and the frame come in device pixels that need not make whole
+// layout pixels; carried in twips, the centre is still found to within a twip.
+TEST(KeskitaOffset, FindsTheCentreOfDevicePixelsAtAScaleFactor)
+{
+    struct Case {
+        int screen;
+        int outer;
+        double ratio;
+    };
+    for (const Case& c : {
+             Case{2048, 890, 2}, Case{1536, 651, 2},  // the story window framed at 2: 325.5 layout pixels high
+             Case{1536, 865, 2},                      // the main window
+             Case{2048, 668, 1.5}, Case{1536, 494, 1.5}, Case{1536, 345, 1.5}, Case{2048, 752, 1.5},
+             Case{1024, 443, 1}, Case{1024, 2049, 1.5},  // larger than the screen
+         }) {
+        const int offset = keskitaOffset(platform::deviceToTwips(c.screen, c.ratio),
+                                         platform::deviceToTwips(c.outer, c.ratio));
+        EXPECT_NEAR(platform::twipsToDevice(offset, c.ratio), (c.screen - c.outer) / 2.0,
+                    platform::twipsToDevice(1, c.ratio))
+            << c.outer << " on " << c.screen << " at " << c.ratio;
+    }
 }
 
 class KeskitaWindow : public ::testing::TestWithParam<QSize> {};
