@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include <QFontDatabase>
+#include <QFontInfo>
+
 namespace pilvikit::platform {
 
 QFont layoutFont(double points, int weight)
@@ -10,6 +13,13 @@ QFont layoutFont(double points, int weight)
     font.setPixelSize(static_cast<int>(std::lround(points * 96.0 / 72.0)));
     font.setWeight(static_cast<QFont::Weight>(weight));
     return font;
+}
+
+bool loadLayoutFont()
+{
+    for (const char* file : {":/fonts/PTSans-Narrow.ttf", ":/fonts/PTSans-NarrowBold.ttf"})
+        QFontDatabase::addApplicationFont(QString::fromLatin1(file));
+    return QFontInfo(layoutFont(8.25)).family() == QLatin1String(kLayoutFontFamily);
 }
 
 }  // namespace pilvikit::platform
