@@ -12,6 +12,10 @@ QFont layoutFont(double points, int weight)
     QFont font(QString::fromLatin1(kLayoutFontFamily));
     font.setPixelSize(static_cast<int>(std::lround(points * 96.0 / 72.0)));
     font.setWeight(static_cast<QFont::Weight>(weight));
+    // Hinting moves letters and their spacing to whole pixels, and how far it goes is the
+    // desktop's setting. The boxes were measured with the light hinting desktops use by default;
+    // held there, the texts come out the same, pixel for pixel, whatever the machine says.
+    font.setHintingPreference(QFont::PreferVerticalHinting);
     return font;
 }
 

@@ -11,7 +11,8 @@ namespace pilvikit::platform {
 inline constexpr const char* kLayoutFontFamily = "PT Sans Narrow";
 
 // "MS Sans Serif" at a size in points as the layouts give it, laid out at 96 dots per inch
-// like the rest of the layout (8.25 pt is 11 pixels), whatever the screen's own DPI.
+// like the rest of the layout (8.25 pt is 11 pixels), whatever the screen's own DPI, and with
+// light hinting, whatever the desktop's font settings.
 QFont layoutFont(double points, int weight = 400);
 
 // Makes the game's own copy of the layout font (regular and bold) known to the application;

@@ -1,6 +1,6 @@
 """The layouts' font travels inside the game: where fontconfig has never heard of PT Sans Narrow
-(its package removed, the game copied to another machine) the three windows show exactly what
-they show where it is installed, pixel for pixel."""
+(its package removed, the game copied to another machine, one with other font settings) the
+three windows show exactly what they show where it is installed, pixel for pixel."""
 
 import subprocess
 
@@ -14,6 +14,8 @@ MACHINES = {
     # This machine with the font package removed: its own settings (hinting, antialiasing, the
     # generic families) still apply.
     "without the font package": '<include ignore_missing="yes">/etc/fonts/conf.d</include>',
+    # One whose settings are fontconfig's bare defaults: full hinting among them.
+    "with bare font settings": "",
 }
 
 FONTS_CONF = """<?xml version="1.0"?>
