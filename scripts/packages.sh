@@ -6,9 +6,11 @@ PILVIKIT_BUILD_PACKAGES=(
     libxcb1-dev libsdl2-mixer-dev libjack-jackd2-dev libasound2-dev
     fonts-paratype
 )
-# To run the tests as well: GoogleTest, and a real X server with a window manager for the
-# end-to-end tests.
+# To run the tests as well: GoogleTest, a real X server with a window manager for the
+# end-to-end tests, and fontconfig's tools and DejaVu fonts to play a machine without the
+# layout font.
 PILVIKIT_TEST_PACKAGES=(
     libgtest-dev libgmock-dev
     xvfb xauth openbox xdotool x11-utils imagemagick python3
+    fontconfig fonts-dejavu-core
 )

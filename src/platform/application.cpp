@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "platform/fonts.h"
 #include "platform/process.h"
 
 namespace pilvikit::platform {
@@ -42,6 +43,12 @@ std::unique_ptr<QApplication> startApplication(int& argc, char** argv)
     if (translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(translator);
+
+    // Not worth stopping the game for, but without it texts get cut off at their boxes' edges,
+    // and a player or packager should learn why.
+    if (!loadLayoutFont())
+        std::fprintf(stderr, "pilvikit: the font %s could not be loaded: some texts may show cut off\n",
+                     kLayoutFontFamily);
     return app;
 }
 

@@ -1,8 +1,8 @@
 """Drives the real game on a private X server with a real window manager.
 
 Everything here is Python's standard library plus the X tools a desktop has: Xvfb, openbox,
-xdotool, xwininfo, xprop and ImageMagick's import and convert. Each test run gets its own
-display, picked by Xvfb itself, so runs can go side by side.
+xdotool, xwininfo, xprop, ImageMagick's import and convert, and fontconfig's fc-list. Each test
+run gets its own display, picked by Xvfb itself, so runs can go side by side.
 
 Coordinates: "client" means the game's client area, below the menu bar, as the game lays its
 controls out; screen positions are computed from where the window really is at that moment,
@@ -21,7 +21,7 @@ import tempfile
 import time
 from pathlib import Path
 
-TOOLS = ("Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "import", "convert")
+TOOLS = ("Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "import", "convert", "fc-list")
 
 SCREEN_W, SCREEN_H = 1024, 768
 CLIENT_W, CLIENT_H = 500, 403
@@ -125,6 +125,11 @@ def load_picture(path):
     return parse_ppm(out)
 
 
+def save_png(image, path):
+    header = b"P6\n%d %d\n255\n" % (image.width, image.height)
+    subprocess.run(["convert", "ppm:-", str(path)], input=header + image.data, check=True)
+
+
 def load_references(build_dir):
     folder = Path(build_dir) / "assets" / "pictures"
     pictures = {name: load_picture(folder / f"{name}.bmp") for name in ("tyhja", "ptuhju", "pvemmu")}
@@ -157,8 +162,7 @@ class Shot:
         """Writes the screenshot as a PNG for a person to look at; returns the path."""
         if self._path is None:
             self._path = self._artifacts.unique(name, ".png")
-            header = b"P6\n%d %d\n255\n" % (self.image.width, self.image.height)
-            subprocess.run(["convert", "ppm:-", str(self._path)], input=header + self.image.data, check=True)
+            save_png(self.image, self._path)
         return self._path
 
 

@@ -1,5 +1,6 @@
-// Colour values as the layouts write them, and the layout font sizes.
+// Colour values as the layouts write them, and the layout font.
 #include <QColor>
+#include <QFontInfo>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,24 @@ TEST(Fonts, PointSizesBecomePixelsAt96Dpi)
         EXPECT_EQ(font.family(), QString::fromLatin1(kLayoutFontFamily));
     }
     EXPECT_EQ(layoutFont(9.75, 700).weight(), QFont::Bold);
+}
+
+// The game brings the font along: it is what the layouts get even where the machine has no
+// copy of its own (run once more with fontconfig knowing only DejaVu), and the bold text gets
+// the real bold face, not the regular one thickened.
+TEST(Fonts, LayoutsGetTheGamesOwnCopy)
+{
+    struct Case {
+        double points;
+        int weight;
+        const char* style;
+    };
+    for (const Case& c : {Case{8.25, 400, "Regular"}, Case{9.75, 400, "Regular"}, Case{12, 400, "Regular"},
+                          Case{13.5, 400, "Regular"}, Case{9.75, 700, "Bold"}}) {
+        const QFontInfo info(layoutFont(c.points, c.weight));
+        EXPECT_EQ(info.family(), QString::fromLatin1(kLayoutFontFamily)) << c.points << " " << c.weight;
+        EXPECT_EQ(info.styleName(), QString::fromLatin1(c.style)) << c.points << " " << c.weight;
+    }
 }
 
 }  // namespace
