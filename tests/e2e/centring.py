@@ -11,26 +11,13 @@ import test_help_windows as hw
 SCREEN = (2048, 1536)
 
 
-def centring_miss(geometry, screen, scale):
-    """How far the frame's top-left corner is from the exact centre, across and down, or an
-    error when that is more than the scale allows."""
-    left, top, width, height = geometry.outer
-    exact = ((screen[0] - width) / 2, (screen[1] - height) / 2)
-    miss = (left - exact[0], top - exact[1])
-    # Scale 1: the half pixel of an odd difference is dropped, as the twips drop it.
-    want = ((screen[0] - width) // 2, (screen[1] - height) // 2) if scale == 1 else None
-    if (want and (left, top) != want) or any(abs(m) > 1 for m in miss):
-        return miss, f"the frame is at ({left}, {top}), the exact centre at {exact}: {geometry!r}"
-    return miss, None
-
-
 def check_centring(scale):
     def test(desktop, binary, refs):
         game = desktop.start_game(binary, refs, env={"QT_SCALE_FACTOR": str(scale)})
         errors, measured = [], []
 
         def check(what, geometry):
-            miss, error = centring_miss(geometry, desktop.screen, scale)
+            miss, error = h.centring_miss(geometry, desktop.screen, scale)
             measured.append(f"scale {scale} {what}: {miss[0]:+} {miss[1]:+} px from the exact centre ({geometry!r})")
             if error:
                 errors.append(f"{what}: {error}")
@@ -40,12 +27,12 @@ def check_centring(scale):
 
         # The main window opens where it was left, far from the centre; a drop centres it.
         opened_at = game.geometry()
-        if not centring_miss(opened_at, desktop.screen, scale)[1]:
+        if not h.centring_miss(opened_at, desktop.screen, scale)[1]:
             raise h.Failure(f"the main window opens centred already, the drop would prove nothing: {opened_at!r}")
         game.click_drop(3)
         try:
             h.wait_for("the drop to centre the main window",
-                       lambda: not centring_miss(game.geometry(), desktop.screen, scale)[1], timeout=5)
+                       lambda: not h.centring_miss(game.geometry(), desktop.screen, scale)[1], timeout=5)
         except h.Failure:
             pass  # reported with the figures below
         check("main window after a drop", game.geometry())

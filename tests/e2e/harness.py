@@ -444,6 +444,21 @@ class Geometry:
                 + (f", scale {self.scale}" if self.scale != 1 else ""))
 
 
+def centring_miss(geometry, screen, scale=1):
+    """How far the frame's top-left corner is from the exact centre of `screen`, across and
+    down, in screen pixels, and an error text when that is more than the scale allows, or None.
+    At scale 1 every pixel can be reached, and the half pixel of an odd difference is dropped,
+    as the twips drop it. At a scale factor a window can only be put on the screen pixels its
+    layout pixels reach (every other one at 2), so one pixel off is as near as it gets."""
+    left, top, width, height = geometry.outer
+    exact = ((screen[0] - width) / 2, (screen[1] - height) / 2)
+    miss = (left - exact[0], top - exact[1])
+    want = ((screen[0] - width) // 2, (screen[1] - height) // 2) if scale == 1 else None
+    if (want and (left, top) != want) or any(abs(m) > 1 for m in miss):
+        return miss, f"the frame is at ({left}, {top}), the exact centre at {exact}: {geometry!r}"
+    return miss, None
+
+
 class Game:
     def __init__(self, desktop, binary, refs, env=None):
         self.desktop = desktop

@@ -44,11 +44,8 @@ class HelpWindow:
 
 
 def centring_error(what, geometry, screen):
-    left, top, width, height = geometry.outer
-    want = ((screen[0] - width) // 2, (screen[1] - height) // 2)
-    if (left, top) != want:
-        return f"{what}: the frame is at ({left}, {top}), not centred at {want}: {geometry!r}"
-    return None
+    error = h.centring_miss(geometry, screen, geometry.scale)[1]
+    return f"{what}: {error}" if error else None
 
 
 def windows_titled(desktop, title, visible_only):

@@ -9,14 +9,6 @@ import harness as h
 WINNING_DROPS = [3, 3, 4, 4, 5, 5, 6]
 
 
-def centred_error(geometry):
-    left, top, width, height = geometry.outer
-    want = ((h.SCREEN_W - width) // 2, (h.SCREEN_H - height) // 2)
-    if abs(left - want[0]) > 1 or abs(top - want[1]) > 1:
-        return f"the frame is at ({left}, {top}), not centred at {want}: {geometry!r}"
-    return None
-
-
 def check_win(desktop, binary, refs):
     game = desktop.start_game(binary, refs)
     opened_at = game.geometry()
@@ -29,9 +21,10 @@ def check_win(desktop, binary, refs):
         if n == 1:
             # The game centres itself once the piece is down; the frame may still be on its way.
             try:
-                h.wait_for("the window to be centred", lambda: not centred_error(game.geometry()), timeout=2)
+                h.wait_for("the window to be centred",
+                           lambda: not h.centring_miss(game.geometry(), desktop.screen)[1], timeout=2)
             except h.Failure:
-                raise h.Failure(f"{centred_error(game.geometry())} (it opened as {opened_at!r})"
+                raise h.Failure(f"{h.centring_miss(game.geometry(), desktop.screen)[1]} (it opened as {opened_at!r})"
                                 f"\nscreenshot: {shot.save('first-drop')}") from None
 
     # The won game as it stays: two looks in a row that agree.

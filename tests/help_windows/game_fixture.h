@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "centring.h"
 #include "platform/sound/sound.h"
 #include "windows/form1.h"
 
@@ -41,12 +42,7 @@ protected:
     static void closeByFrameOnly(QWidget& window) { window.windowHandle()->close(); }
 
     // Where the frame's top-left corner goes when the window is centred by its outer size.
-    static QPoint centredFrame(const QWidget& window)
-    {
-        const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
-        const QSize outer = window.frameGeometry().size();
-        return {(screen.width() - outer.width()) / 2, (screen.height() - outer.height()) / 2};
-    }
+    static QPoint centredFrame(const QWidget& window) { return testing::centredFrame(window); }
 
     SilentSound sound;
     Form1 form1{sound};
