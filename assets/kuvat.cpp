@@ -2,9 +2,6 @@
 
 namespace pilvikit::kuvat {
 
-QString path(const char* fileName)
-{
-    return QStringLiteral(":/kuvat/") + QString::fromLatin1(fileName);
-}
+QString path(const char* fileName) { return QStringLiteral(":/kuvat/") + QString::fromLatin1(fileName); }
 
 }  // namespace pilvikit::kuvat

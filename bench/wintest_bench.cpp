@@ -47,7 +47,7 @@ int main()
         asm volatile("" : : "g"(&match) : "memory");
     }
     const std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
-    std::printf("win test over 88 windows: %.1f ns per call (%d calls, voitto=%d)\n", spent.count() / kRounds,
-                kRounds, match.voitto);
+    std::printf("win test over 88 windows: %.1f ns per call (%d calls, voitto=%d)\n", spent.count() / kRounds, kRounds,
+                match.voitto);
     return 0;
 }

@@ -21,10 +21,7 @@ constexpr double kPeak = 0.5;
 
 using Samples = std::vector<double>;
 
-std::size_t samplesFor(double seconds)
-{
-    return static_cast<std::size_t>(std::lround(seconds * kRate));
-}
+std::size_t samplesFor(double seconds) { return static_cast<std::size_t>(std::lround(seconds * kRate)); }
 
 // A damped resonance: a sine whose pitch slides exponentially from `startHz` towards
 // `endHz` with time constant `glide`, fading with time constant `decay`.
@@ -137,13 +134,13 @@ std::string wavBytes(const Samples& samples)
     bytes += "RIFF";
     putLe(bytes, 36 + dataBytes, 4);
     bytes += "WAVEfmt ";
-    putLe(bytes, 16, 4);        // fmt chunk size
-    putLe(bytes, 1, 2);         // PCM
-    putLe(bytes, 1, 2);         // mono
+    putLe(bytes, 16, 4);  // fmt chunk size
+    putLe(bytes, 1, 2);   // PCM
+    putLe(bytes, 1, 2);   // mono
     putLe(bytes, kRate, 4);
-    putLe(bytes, kRate * 2, 4); // bytes per second
-    putLe(bytes, 2, 2);         // bytes per frame
-    putLe(bytes, 16, 2);        // bits per sample
+    putLe(bytes, kRate * 2, 4);  // bytes per second
+    putLe(bytes, 2, 2);          // bytes per frame
+    putLe(bytes, 16, 2);         // bits per sample
     bytes += "data";
     putLe(bytes, dataBytes, 4);
     for (const double s : samples) {
@@ -170,15 +167,14 @@ bool writeFile(const std::filesystem::path& target, const std::string& bytes)
     std::error_code error;
     std::filesystem::rename(partial, target, error);
     if (error) {
-        std::fprintf(stderr, "make_sounds: cannot create %s: %s\n", target.c_str(),
-                     error.message().c_str());
+        std::fprintf(stderr, "make_sounds: cannot create %s: %s\n", target.c_str(), error.message().c_str());
         std::filesystem::remove(partial, error);
         return false;
     }
     return true;
 }
 
-}
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -187,7 +183,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::filesystem::path folder = argv[1];
-    const bool ok = writeFile(folder / "down.wav", wavBytes(tick()))
-                    && writeFile(folder / "Stop.wav", wavBytes(knock()));
+    const bool ok =
+        writeFile(folder / "down.wav", wavBytes(tick())) && writeFile(folder / "Stop.wav", wavBytes(knock()));
     return ok ? 0 : 1;
 }

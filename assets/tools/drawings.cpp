@@ -18,10 +18,7 @@ namespace pilvikit::pictures {
 
 namespace {
 
-QColor grey(int value)
-{
-    return QColor(value, value, value);
-}
+QColor grey(int value) { return QColor(value, value, value); }
 
 QPainterPath circle(qreal x, qreal y, qreal r)
 {
@@ -263,9 +260,7 @@ QPainterPath letter(char c)
         path.arcTo(QRectF(0.2, 0, 0.6, 0.56), 90, -180);
         path.lineTo(0, 0.56);
         break;
-    case 'O':
-        path.addEllipse(QRectF(0, 0, 1, 1));
-        break;
+    case 'O': path.addEllipse(QRectF(0, 0, 1, 1)); break;
     case 'U':
         path.moveTo(0, 0);
         path.lineTo(0, 0.5);
@@ -302,18 +297,14 @@ QPainterPath letter(char c)
         path.moveTo(0, 0);
         path.lineTo(0, 1);
         break;
-    default:
-        break;
+    default: break;
     }
     return path;
 }
 
 // Letters are spaced by what they cover, not by their box, or an I would
 // stand apart from its neighbours.
-qreal letterWidth(char c)
-{
-    return letter(c).boundingRect().width();
-}
+qreal letterWidth(char c) { return letter(c).boundingRect().width(); }
 
 void drawWord(QPainter& p, std::string_view word, qreal centreX, qreal top, QSizeF glyph, qreal gap, qreal pen,
               const std::vector<QColor>& colours, const QColor& shadow)
@@ -438,8 +429,8 @@ QImage drawIcon()
     p.drawLine(QPointF(16, 5), QPointF(16, 27));
     p.drawLine(QPointF(2, 16), QPointF(30, 16));
 
-    for (const auto& [centre, piece] : {std::pair{QPointF(8.5, 17.5), Piece::Tuhju},
-                                        std::pair{QPointF(23.5, 17.0), Piece::Vemmu}}) {
+    for (const auto& [centre, piece] :
+         {std::pair{QPointF(8.5, 17.5), Piece::Tuhju}, std::pair{QPointF(23.5, 17.0), Piece::Vemmu}}) {
         p.save();
         p.translate(centre);
         p.scale(0.54, 0.54);
@@ -587,16 +578,30 @@ QImage drawRompeli()
             fillPath(p, circle(cx + 1.5, 36.5, 0.9), Qt::white);
         }
         // Brows pulled down towards the nose.
-        strokePath(p, [] { QPainterPath b; b.moveTo(26, 27); b.quadTo(34, 27, 42, 33); return b; }(), outline, 3.2);
-        strokePath(p, [] { QPainterPath b; b.moveTo(69, 27); b.quadTo(61, 27, 53, 33); return b; }(), outline, 3.2);
+        strokePath(
+            p,
+            [] {
+                QPainterPath b;
+                b.moveTo(26, 27);
+                b.quadTo(34, 27, 42, 33);
+                return b;
+            }(),
+            outline, 3.2);
+        strokePath(
+            p,
+            [] {
+                QPainterPath b;
+                b.moveTo(69, 27);
+                b.quadTo(61, 27, 53, 33);
+                return b;
+            }(),
+            outline, 3.2);
 
         // A lopsided grin full of sharp little teeth.
         const QPointF lipStart(30, 48);
         const QPointF lipBend(48, 53);
         const QPointF lipEnd(67, 45);
-        auto lip = [&](qreal t) {
-            return (1 - t) * (1 - t) * lipStart + 2 * (1 - t) * t * lipBend + t * t * lipEnd;
-        };
+        auto lip = [&](qreal t) { return (1 - t) * (1 - t) * lipStart + 2 * (1 - t) * t * lipBend + t * t * lipEnd; };
         QPainterPath mouth(lipStart);
         mouth.quadTo(lipBend, lipEnd);
         mouth.quadTo(62, 62, 46, 61);
@@ -646,8 +651,12 @@ QImage drawLogo()
     // Rainbow arch over the cloud; its top stays well below the rows the
     // game hides.
     const std::array<QColor, 6> bands{{
-        QColor(232, 48, 48), QColor(250, 140, 30), QColor(250, 220, 40),
-        QColor(70, 190, 70), QColor(50, 130, 230), QColor(140, 80, 210),
+        QColor(232, 48, 48),
+        QColor(250, 140, 30),
+        QColor(250, 220, 40),
+        QColor(70, 190, 70),
+        QColor(50, 130, 230),
+        QColor(140, 80, 210),
     }};
     const QPointF arch(100, 100);
     for (std::size_t i = 0; i < bands.size(); ++i) {
@@ -688,10 +697,9 @@ QImage drawLogo()
     strokePath(p, smile, face, 3.2);
 
     // Studio name, each letter in a colour of the arch.
-    drawWord(p, "POUTA", 100, 128, QSizeF(24, 32), 10, 7.0,
-             {bands[0], bands[1], bands[2], bands[3], bands[4]}, QColor(70, 70, 90));
-    drawWord(p, "PELIT", 100, 176, QSizeF(10, 14), 7, 3.0,
-             {QColor(230, 230, 240)}, QColor(60, 60, 70));
+    drawWord(p, "POUTA", 100, 128, QSizeF(24, 32), 10, 7.0, {bands[0], bands[1], bands[2], bands[3], bands[4]},
+             QColor(70, 70, 90));
+    drawWord(p, "PELIT", 100, 176, QSizeF(10, 14), 7, 3.0, {QColor(230, 230, 240)}, QColor(60, 60, 70));
     return image;
 }
 

@@ -13,11 +13,11 @@ inline constexpr int kSeamGrey = 192;
 
 enum class Piece { None, Tuhju, Vemmu };
 
-QImage drawBackground();            // 507 x 429 grey gradient
-QImage drawCell(Piece piece);       // one board cell, empty or with a piece
-QImage drawBoard();                 // the whole board of empty cells
-QImage drawIcon();                  // 32 x 32, transparent outside the emblem
-QImage drawRompeli();               // 95 x 150, alpha either 0 or 255
-QImage drawLogo();                  // 200 x 200 on black
+QImage drawBackground();       // 507 x 429 grey gradient
+QImage drawCell(Piece piece);  // one board cell, empty or with a piece
+QImage drawBoard();            // the whole board of empty cells
+QImage drawIcon();             // 32 x 32, transparent outside the emblem
+QImage drawRompeli();          // 95 x 150, alpha either 0 or 255
+QImage drawLogo();             // 200 x 200 on black
 
 }  // namespace pilvikit::pictures

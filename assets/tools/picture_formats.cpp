@@ -88,10 +88,7 @@ private:
     int bits_ = 0;
 };
 
-int bitLength(unsigned value)
-{
-    return static_cast<int>(std::bit_width(value));
-}
+int bitLength(unsigned value) { return static_cast<int>(std::bit_width(value)); }
 
 Bytes lzwCompress(const std::vector<std::uint8_t>& indices, int minCodeSize)
 {
@@ -103,9 +100,7 @@ Bytes lzwCompress(const std::vector<std::uint8_t>& indices, int minCodeSize)
     // The decoder learns each new string one code later than we do, so the
     // width it reads with is set by the last code we had assigned *before*
     // the current one; `next - 1` is exactly that.
-    auto widthFor = [&](unsigned knownCodes) {
-        return std::clamp(bitLength(knownCodes), minCodeSize + 1, 12);
-    };
+    auto widthFor = [&](unsigned knownCodes) { return std::clamp(bitLength(knownCodes), minCodeSize + 1, 12); };
 
     // child[prefix * 256 + byte] = code of prefix+byte, 0 when unknown
     // (0 can never be a string code, those start at firstFree).
@@ -268,7 +263,7 @@ Bytes encodeGif(const IndexedPicture& picture, int transparentIndex)
     // Global table present, 8 bits per primary, unsorted, table size.
     out.push_back(static_cast<std::uint8_t>(0x80 | 0x70 | (tableBits - 1)));
     out.push_back(static_cast<std::uint8_t>(transparentIndex));  // background
-    out.push_back(0);  // no aspect ratio
+    out.push_back(0);                                            // no aspect ratio
     for (const Rgb& c : picture.palette) {
         out.push_back(c.r);
         out.push_back(c.g);
@@ -382,8 +377,10 @@ std::vector<Rgb> medianCutPalette(const QImage& source, int maxColours)
         std::array<int, 3> hi{0, 0, 0};
         for (std::size_t i = box.begin; i < box.end; ++i) {
             for (int k = 0; k < 3; ++k) {
-                lo[static_cast<std::size_t>(k)] = std::min(lo[static_cast<std::size_t>(k)], entries[i].c[static_cast<std::size_t>(k)]);
-                hi[static_cast<std::size_t>(k)] = std::max(hi[static_cast<std::size_t>(k)], entries[i].c[static_cast<std::size_t>(k)]);
+                lo[static_cast<std::size_t>(k)] =
+                    std::min(lo[static_cast<std::size_t>(k)], entries[i].c[static_cast<std::size_t>(k)]);
+                hi[static_cast<std::size_t>(k)] =
+                    std::max(hi[static_cast<std::size_t>(k)], entries[i].c[static_cast<std::size_t>(k)]);
             }
         }
         int axis = 0;
@@ -455,7 +452,8 @@ std::vector<Rgb> medianCutPalette(const QImage& source, int maxColours)
                 sum[k] += entries[i].c[k] * entries[i].count;
             }
         }
-        palette.push_back({static_cast<std::uint8_t>((sum[0] + n / 2) / n), static_cast<std::uint8_t>((sum[1] + n / 2) / n),
+        palette.push_back({static_cast<std::uint8_t>((sum[0] + n / 2) / n),
+                           static_cast<std::uint8_t>((sum[1] + n / 2) / n),
                            static_cast<std::uint8_t>((sum[2] + n / 2) / n)});
     }
 
@@ -481,7 +479,8 @@ std::vector<Rgb> medianCutPalette(const QImage& source, int maxColours)
         for (std::size_t i = 0; i < palette.size(); ++i) {
             const long long n = acc[i][3];
             if (n > 0) {
-                palette[i] = {static_cast<std::uint8_t>((acc[i][0] + n / 2) / n), static_cast<std::uint8_t>((acc[i][1] + n / 2) / n),
+                palette[i] = {static_cast<std::uint8_t>((acc[i][0] + n / 2) / n),
+                              static_cast<std::uint8_t>((acc[i][1] + n / 2) / n),
                               static_cast<std::uint8_t>((acc[i][2] + n / 2) / n)};
             }
         }

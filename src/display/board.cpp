@@ -20,15 +20,9 @@ void Board::piirralauta()
     }
 }
 
-void Board::chooseMoversPiece()
-{
-    lahde_dc = vuoro_ == 1 ? Source::ptuhju : Source::pvemmu;
-}
+void Board::chooseMoversPiece() { lahde_dc = vuoro_ == 1 ? Source::ptuhju : Source::pvemmu; }
 
-void Board::play(const char* sound)
-{
-    services_.sound.playSound(services_.sound.programFolder() + sound);
-}
+void Board::play(const char* sound) { services_.sound.playSound(services_.sound.programFolder() + sound); }
 
 void Board::asetapalikka(std::int16_t X, std::int16_t Y)
 {

@@ -48,10 +48,7 @@ PictureBox::PictureBox(QWidget* parent, const QSize& outer, const QImage& pictur
     resize(outer);
 }
 
-QSize PictureBox::surfaceSize() const
-{
-    return outer_.size() - QSize(2 * kBorder, 2 * kBorder);
-}
+QSize PictureBox::surfaceSize() const { return outer_.size() - QSize(2 * kBorder, 2 * kBorder); }
 
 QColor PictureBox::shownPixel(int x, int y) const
 {
@@ -68,8 +65,8 @@ void PictureBox::paintEvent(QPaintEvent* event)
         p.drawImage(r.topLeft(), outer_, r);
 }
 
-void blit(PictureBox& destination, int x, int y, int width, int height, const PictureBox& source,
-          int sourceX, int sourceY)
+void blit(PictureBox& destination, int x, int y, int width, int height, const PictureBox& source, int sourceX,
+          int sourceY)
 {
     const int b = PictureBox::kBorder;
     // In the boxes' own pixel coordinates (border included).

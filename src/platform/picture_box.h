@@ -29,8 +29,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    friend void blit(PictureBox& destination, int x, int y, int width, int height,
-                     const PictureBox& source, int sourceX, int sourceY);
+    friend void blit(PictureBox& destination, int x, int y, int width, int height, const PictureBox& source,
+                     int sourceX, int sourceY);
 
     QImage outer_;  // the whole box as shown: border and surface
 };
@@ -39,7 +39,7 @@ private:
 // (x, y), both in surface coordinates, replacing the pixels there. The source may be read
 // into its border; what falls outside the destination's surface is not drawn. The copied
 // pixels are on the screen when the call returns.
-void blit(PictureBox& destination, int x, int y, int width, int height, const PictureBox& source,
-          int sourceX, int sourceY);
+void blit(PictureBox& destination, int x, int y, int width, int height, const PictureBox& source, int sourceX,
+          int sourceY);
 
 }  // namespace pilvikit::platform

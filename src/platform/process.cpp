@@ -59,8 +59,7 @@ void runtimeError(const std::string& what)
     std::fprintf(stderr, "pilvikit: run-time error: %s\n", what.c_str());
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
         QMessageBox box(QMessageBox::Critical, QStringLiteral("Pilvikit suoraan"),
-                        QStringLiteral("Run-time error:\n%1").arg(QString::fromStdString(what)),
-                        QMessageBox::Ok);
+                        QStringLiteral("Run-time error:\n%1").arg(QString::fromStdString(what)), QMessageBox::Ok);
         box.exec();
     }
     endProcess(1);

@@ -43,16 +43,16 @@ using ReplyPtr = std::unique_ptr<Reply, FreeReply>;
 
 xcb_atom_t internAtom(xcb_connection_t* c, const char* name)
 {
-    const ReplyPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
+    const ReplyPtr<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
     return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
 ReplyPtr<xcb_get_property_reply_t> readProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property,
                                                 std::uint32_t longs)
 {
-    return ReplyPtr<xcb_get_property_reply_t>(xcb_get_property_reply(
-        c, xcb_get_property(c, 0, window, property, XCB_ATOM_ANY, 0, longs), nullptr));
+    return ReplyPtr<xcb_get_property_reply_t>(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, XCB_ATOM_ANY, 0, longs), nullptr));
 }
 
 bool windowManagerSupports(xcb_connection_t* c, xcb_window_t root, xcb_atom_t feature)
@@ -120,7 +120,6 @@ std::optional<QMargins> askFrameBeforeShowing(QWidget& window)
     return std::nullopt;
 }
 
-
 // Device pixels per layout pixel for this window: the desktop's scale factor.
 double pixelRatio(const QWidget& window) { return window.devicePixelRatioF(); }
 
@@ -167,10 +166,7 @@ QSize screenPixels()
 }
 
 // A window's outer size in device pixels: its own window as Qt sizes it, and the frame.
-QSize outerPixels(const QWidget& window)
-{
-    return (window.size() * pixelRatio(window)).grownBy(frameMargins(window));
-}
+QSize outerPixels(const QWidget& window) { return (window.size() * pixelRatio(window)).grownBy(frameMargins(window)); }
 
 // Along one axis, the layout position for the window's client area that puts its outer edge
 // nearest to `frameTwips`, the frame's side being `frameSide` device pixels. The client area
@@ -219,10 +215,7 @@ QMargins frameMargins(const QWidget& window)
     return gLastFrame;
 }
 
-float outerWidthTwips(const QWidget& window)
-{
-    return deviceToTwips(outerPixels(window).width(), pixelRatio(window));
-}
+float outerWidthTwips(const QWidget& window) { return deviceToTwips(outerPixels(window).width(), pixelRatio(window)); }
 
 float outerHeightTwips(const QWidget& window)
 {

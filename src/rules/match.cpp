@@ -48,10 +48,7 @@ std::int16_t& Match::lauta(int level, int column)
     return lauta_[static_cast<std::size_t>(level)][static_cast<std::size_t>(column)];
 }
 
-std::int16_t Match::lauta(int level, int column) const
-{
-    return const_cast<Match*>(this)->lauta(level, column);
-}
+std::int16_t Match::lauta(int level, int column) const { return const_cast<Match*>(this)->lauta(level, column); }
 
 std::int16_t& Match::korkeusAt(int column)
 {
@@ -143,8 +140,7 @@ void Match::finishDrop(std::int16_t nro)
     tarkistavoittaja();
 
     if (voitto == 1) {
-        controls_.setCounterCaption(vuoro == 1 ? CounterLabel::Label8 : CounterLabel::Label5,
-                                    kWinCaption);
+        controls_.setCounterCaption(vuoro == 1 ? CounterLabel::Label8 : CounterLabel::Label5, kWinCaption);
         aktivointi();
     } else {
         korkeusAt(nro) = increment(korkeusAt(nro));

@@ -51,8 +51,7 @@ private:
     QImage picture_;
 };
 
-QLabel* makeLabel(QWidget* parent, const QRect& box, const char* text, std::uint32_t colour,
-                  double points = 8.25)
+QLabel* makeLabel(QWidget* parent, const QRect& box, const char* text, std::uint32_t colour, double points = 8.25)
 {
     auto* label = new QLabel(QString::fromUtf8(text), parent);
     label->setGeometry(box);
@@ -79,8 +78,8 @@ Form1::Form1(platform::SoundPlayer& sound, QWidget* parent)
     setCentralWidget(client);
     buildControls(client);
     pictures_ = std::make_unique<BoardPictures>(*laatta, *tyhja, *ptuhju, *pvemmu);
-    board_ = std::make_unique<display::Board>(
-        display::Board::Services{*pictures_, *pictures_, clock_, sounds_, *this}, match_.vuoro);
+    board_ = std::make_unique<display::Board>(display::Board::Services{*pictures_, *pictures_, clock_, sounds_, *this},
+                                              match_.vuoro);
     buildMenus();
     // A fixed layout in a fixed frame: nothing in it follows a change of size.
     const int menuHeight = menuBar()->sizeHint().height();
@@ -165,10 +164,7 @@ void Form1::buildMenus()
     connect(info, &QAction::triggered, this, [this] { info_Click(); });
 }
 
-void Form1::Form_Load()
-{
-    match_.uuspeli();
-}
+void Form1::Form_Load() { match_.uuspeli(); }
 
 void Form1::start()
 {

@@ -16,10 +16,7 @@ HelpWindow::HelpWindow(const QString& caption) : QWidget(nullptr)
     setAttribute(Qt::WA_DeleteOnClose);
 }
 
-void HelpWindow::Form_Load()
-{
-    keskita(*this);
-}
+void HelpWindow::Form_Load() { keskita(*this); }
 
 void HelpWindow::closeEvent(QCloseEvent* event)
 {

@@ -20,10 +20,7 @@ using namespace picture_test;
 
 namespace {
 
-std::string pathOf(const char* name)
-{
-    return std::string(PILVIKIT_PICTURE_DIR) + "/" + name;
-}
+std::string pathOf(const char* name) { return std::string(PILVIKIT_PICTURE_DIR) + "/" + name; }
 
 QImage load(const char* name)
 {

@@ -23,10 +23,7 @@ inline Bytes readFile(const std::string& path)
     return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-inline unsigned le16(const Bytes& b, std::size_t at)
-{
-    return static_cast<unsigned>(b.at(at) | (b.at(at + 1) << 8));
-}
+inline unsigned le16(const Bytes& b, std::size_t at) { return static_cast<unsigned>(b.at(at) | (b.at(at + 1) << 8)); }
 
 inline std::uint32_t le32(const Bytes& b, std::size_t at)
 {

@@ -127,10 +127,9 @@ TEST(Fall, ToTheTopLevelFollowsItsSequence)
     board.asetapalikka(2, 6);
     EXPECT_THAT(devices.log,
                 ElementsAre("play /opt/pilvikit/down.wav", "copy ptuhju 96,0 49x49", "wait", "wait",
-                            "copy ptuhju 96,0 49x49", "wait", "copy ptuhju 96,0 49x49",
-                            "play /opt/pilvikit/down.wav", "wait", "copy ptuhju 96,0 49x49",
-                            "play /opt/pilvikit/Stop.wav", "visible0=1", "visible1=1", "visible2=1", "visible3=1",
-                            "visible4=1", "visible5=1", "visible6=1"));
+                            "copy ptuhju 96,0 49x49", "wait", "copy ptuhju 96,0 49x49", "play /opt/pilvikit/down.wav",
+                            "wait", "copy ptuhju 96,0 49x49", "play /opt/pilvikit/Stop.wav", "visible0=1", "visible1=1",
+                            "visible2=1", "visible3=1", "visible4=1", "visible5=1", "visible6=1"));
 }
 
 TEST(Fall, OnePassShowsThePieceInBothCellsThenOnlyTheLowerOne)
@@ -144,8 +143,7 @@ TEST(Fall, OnePassShowsThePieceInBothCellsThenOnlyTheLowerOne)
                             "copy pvemmu 0,0 49x49",
                             // the pass
                             "play /opt/pilvikit/down.wav", "wait", "copy pvemmu 0,0 49x49", "wait",
-                            "copy pvemmu 0,0 49x49", "wait", "copy pvemmu 0,48 49x49", "wait",
-                            "copy tyhja 0,0 49x49",
+                            "copy pvemmu 0,0 49x49", "wait", "copy pvemmu 0,48 49x49", "wait", "copy tyhja 0,0 49x49",
                             // landing
                             "play /opt/pilvikit/down.wav", "wait", "copy pvemmu 0,48 49x49",
                             "play /opt/pilvikit/Stop.wav", "visible0=1", "visible1=1", "visible2=1", "visible3=1",

@@ -82,26 +82,43 @@ protected:
     std::vector<LabelCase> labels()
     {
         return {
-            {"Label1", story.Label1, {128, 24, 289, 17},
-             "Kaikki varmasti tunnistavat tämän pienen sadistisen veijarin?", Qt::AlignLeft, 8.25, kBlack},
-            {"Label2", story.Label2, {128, 40, 281, 33},
+            {"Label1",
+             story.Label1,
+             {128, 24, 289, 17},
+             "Kaikki varmasti tunnistavat tämän pienen sadistisen veijarin?",
+             Qt::AlignLeft,
+             8.25,
+             kBlack},
+            {"Label2",
+             story.Label2,
+             {128, 40, 281, 33},
              "Hän on Pilvikit sarjasta hahmo nimeltään Rompeli, joka on varmasti tuttu \"erikoisuutensa\" "
              "vuoksi.",
-             Qt::AlignLeft, 8.25, kBlack},
-            {"Label3", story.Label3, {128, 80, 281, 97},
+             Qt::AlignLeft,
+             8.25,
+             kBlack},
+            {"Label3",
+             story.Label3,
+             {128, 80, 281, 97},
              "Tämä hänen erikoisuutensa on johtanut siihen, että Pilvikkien suhteet toisiinsa alkavat "
              "rakoilla. Rompeli on käyttänyt muita Pilvikkejä julmasti ja sadistisesti hyväkseen. Täten ei "
              "ole ihme, että Tuhju ja Vemmu ovat jo kauan halunneet erota Rompelin ja Nupon seurasta. Nupo "
              "on hyväksynyt jo kauan aikaa sitten Rompelin erikoisuudet ja on täten hyvin alistuvainen hänen "
              "käskyilleen.",
-             Qt::AlignLeft, 8.25, kBlack},
-            {"Label4", story.Label4, {128, 176, 281, 105},
+             Qt::AlignLeft,
+             8.25,
+             kBlack},
+            {"Label4",
+             story.Label4,
+             {128, 176, 281, 105},
              "Eräänä päivänä Rompeli hyväksyi Vemmun ja Tuhjun pyynnön päästä pois rompelin paratiisista. "
              "Mutta hän antoi luvan vain toiselle. Viedäkseen julmuutensa huippuunsa hän pisti heidät "
              "kisailemaan siitä, että kumpi pääsee hänen alaisuudestaan pois. Se joka saa muodostettua "
              "neljän suoran vaakaan, pystyyn tai sivuttain pääsee pois paratiisista. Rivejä voi muodostaa "
              "tiputtamalla Tuhjun tai Vemmun päänuppeja lokerikkoon...",
-             Qt::AlignLeft, 8.25, kBlack},
+             Qt::AlignLeft,
+             8.25,
+             kBlack},
         };
     }
 };
@@ -112,8 +129,8 @@ TEST_F(StoryLayout, FixedFrameWithCloseButtonOnly)
     EXPECT_EQ(story.size(), QSize(444, 315));
     EXPECT_EQ(story.minimumSize(), story.maximumSize());
     const Qt::WindowFlags flags = story.windowFlags();
-    EXPECT_TRUE(flags.testFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                Qt::WindowCloseButtonHint));
+    EXPECT_TRUE(
+        flags.testFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint));
     EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     EXPECT_EQ(story.parentWidget(), nullptr);
     EXPECT_EQ(story.windowModality(), Qt::NonModal);
@@ -127,10 +144,7 @@ TEST_F(StoryLayout, LabelsSayTheStoryInTheirBoxes)
     }
 }
 
-TEST_F(StoryLayout, OkIsTheTallButtonWithTheFocus)
-{
-    expectOnlyFocusIsOk(story, story.Command1, {16, 176, 89, 105});
-}
+TEST_F(StoryLayout, OkIsTheTallButtonWithTheFocus) { expectOnlyFocusIsOk(story, story.Command1, {16, 176, 89, 105}); }
 
 // The gradient is drawn from the corner at its own size, and Rompeli stands on it: where his
 // picture is transparent the gradient shows, not a grey box.
@@ -172,14 +186,12 @@ protected:
     {
         const QColor highlighted = platform::toQColor(platform::kSystemHighlightText);
         return {
-            {"Label1", info.Label1, {208, 32, 185, 25}, "Ultimate Pilvikki Game", Qt::AlignHCenter, 9.75,
-             highlighted},
+            {"Label1", info.Label1, {208, 32, 185, 25}, "Ultimate Pilvikki Game", Qt::AlignHCenter, 9.75, highlighted},
             {"Label2", info.Label2, {224, 56, 153, 33}, nullptr, Qt::AlignHCenter, 8.25, highlighted},
             {"Label3", info.Label3, {224, 96, 153, 17}, "Ota yhteyttä:", Qt::AlignHCenter, 9.75, highlighted},
             {"Label6", info.Label6, {232, 120, 137, 17}, nullptr, Qt::AlignHCenter, 8.25, highlighted},
             {"Label5", info.Label5, {224, 136, 153, 17}, nullptr, Qt::AlignHCenter, 8.25, highlighted},
-            {"Label4", info.Label4, {224, 152, 153, 17}, "Internet: www.example.org", Qt::AlignHCenter, 8.25,
-             kWhite},
+            {"Label4", info.Label4, {224, 152, 153, 17}, "Internet: www.example.org", Qt::AlignHCenter, 8.25, kWhite},
         };
     }
 };
@@ -217,10 +229,7 @@ TEST_F(InfoLayout, ContactLinesPointAtReservedAddresses)
     EXPECT_TRUE(bbs.contains(QRegularExpression(QStringLiteral(R"(\+44 1632 960\d\d\d )")))) << bbs.toStdString();
 }
 
-TEST_F(InfoLayout, OkHasTheFocus)
-{
-    expectOnlyFocusIsOk(info, info.Command1, {320, 176, 65, 33});
-}
+TEST_F(InfoLayout, OkHasTheFocus) { expectOnlyFocusIsOk(info, info.Command1, {320, 176, 65, 33}); }
 
 // Black behind everything, the logo 16 rows up; enlarging shows more black and moves nothing.
 TEST_F(InfoLayout, LogoOnBlackAndResizingMovesNothing)

@@ -58,22 +58,21 @@ TEST_P(QuitWith, LopetaEndsTheProcessWithZero)
     EXPECT_FALSE(form1.isVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , QuitWith,
-    ::testing::Values(QuitCase{"NoOtherWindow", [](Form1&) {}},
-                      QuitCase{"BothShown",
-                               [](Form1& f) {
-                                   f.ohje->trigger();
-                                   f.info->trigger();
-                               }},
-                      QuitCase{"BothHidden",
-                               [](Form1& f) {
-                                   f.ohje->trigger();
-                                   f.info->trigger();
-                                   f.storyWindow()->Command1->click();
-                                   f.infoWindow()->Command1->click();
-                               }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, QuitWith,
+                         ::testing::Values(QuitCase{"NoOtherWindow", [](Form1&) {}},
+                                           QuitCase{"BothShown",
+                                                    [](Form1& f) {
+                                                        f.ohje->trigger();
+                                                        f.info->trigger();
+                                                    }},
+                                           QuitCase{"BothHidden",
+                                                    [](Form1& f) {
+                                                        f.ohje->trigger();
+                                                        f.info->trigger();
+                                                        f.storyWindow()->Command1->click();
+                                                        f.infoWindow()->Command1->click();
+                                                    }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(QuitDeathTest, LopetaEndsTheRealProcessWithTheHelpWindowsOpen)
 {

@@ -40,12 +40,12 @@ TEST(DevicePixels, NearestLayoutPositionPicksTheClosestPixelQtCanReach)
              Case{501.47, 1, 501, 501},  // scale 1: the nearest whole pixel, as ever
              Case{502, 2, 251, 502},
              Case{501.53, 2, 251, 502},
-             Case{501, 2, 250, 500},     // odd pixels are out of reach at 2: the lower of the two
-             Case{691, 1.5, 460, 690},   // 691 is out of reach at 1.5 (460 -> 690, 461 -> 692)
+             Case{501, 2, 250, 500},    // odd pixels are out of reach at 2: the lower of the two
+             Case{691, 1.5, 460, 690},  // 691 is out of reach at 1.5 (460 -> 690, 461 -> 692)
              Case{691.2, 1.5, 461, 692},
              Case{3, 1.5, 2, 3},
-             Case{4, 1.5, 2, 3},         // 3 -> 4.5, which Qt rounds up to 5
-             Case{-3, 1.5, -2, -3},      // a window larger than the screen reaches past its edge
+             Case{4, 1.5, 2, 3},     // 3 -> 4.5, which Qt rounds up to 5
+             Case{-3, 1.5, -2, -3},  // a window larger than the screen reaches past its edge
              Case{-1, 2, -1, -2},
          }) {
         EXPECT_EQ(nearestLayoutPosition(c.device, c.ratio), c.layout) << c.device << " at " << c.ratio;

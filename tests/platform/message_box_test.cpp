@@ -54,18 +54,17 @@ TEST_P(MessageBoxStyleTest, ShowsTheButtonsAndIconAndReturnsTheCode)
 
 INSTANTIATE_TEST_SUITE_P(
     Styles, MessageBoxStyleTest,
-    ::testing::Values(
-        StyleCase{"YesNoInformationYes", 68, QMessageBox::Yes | QMessageBox::No, QMessageBox::Information,
-                  QMessageBox::Yes, 6},
-        StyleCase{"YesNoInformationNo", 68, QMessageBox::Yes | QMessageBox::No, QMessageBox::Information,
-                  QMessageBox::No, 7},
-        StyleCase{"OkOnly", 0, QMessageBox::Ok, QMessageBox::NoIcon, QMessageBox::Ok, 1},
-        StyleCase{"OkCancelQuestion", 33, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Question,
-                  QMessageBox::Cancel, 2},
-        StyleCase{"RetryCancelWarning", 53, QMessageBox::Retry | QMessageBox::Cancel, QMessageBox::Warning,
-                  QMessageBox::Retry, 4},
-        StyleCase{"YesNoCancelCritical", 19, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                  QMessageBox::Critical, QMessageBox::Cancel, 2}),
+    ::testing::Values(StyleCase{"YesNoInformationYes", 68, QMessageBox::Yes | QMessageBox::No, QMessageBox::Information,
+                                QMessageBox::Yes, 6},
+                      StyleCase{"YesNoInformationNo", 68, QMessageBox::Yes | QMessageBox::No, QMessageBox::Information,
+                                QMessageBox::No, 7},
+                      StyleCase{"OkOnly", 0, QMessageBox::Ok, QMessageBox::NoIcon, QMessageBox::Ok, 1},
+                      StyleCase{"OkCancelQuestion", 33, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Question,
+                                QMessageBox::Cancel, 2},
+                      StyleCase{"RetryCancelWarning", 53, QMessageBox::Retry | QMessageBox::Cancel,
+                                QMessageBox::Warning, QMessageBox::Retry, 4},
+                      StyleCase{"YesNoCancelCritical", 19, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                QMessageBox::Critical, QMessageBox::Cancel, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Escape, then the frame's close button, as a player would try them.

@@ -112,15 +112,14 @@ TEST_P(CellCopyTest, ChangesExactlyTheClippedRectangleWithTheSourcesPixels)
             ASSERT_NE(after.pixel(x + b, y + b), before.pixel(x + b, y + b)) << x << "," << y;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Blit, CellCopyTest,
-    ::testing::Values(CopyCase{"Inside", {96, 144}, {96, 144, 49, 49}},
-                      CopyCase{"BottomRightCell", {288, 288}, {288, 288, 48, 48}},
-                      CopyCase{"RightColumn", {288, 144}, {288, 144, 48, 49}},
-                      CopyCase{"BottomRow", {96, 288}, {96, 288, 49, 48}},
-                      CopyCase{"PastTopLeft", {-10, -20}, {0, 0, 39, 29}},
-                      CopyCase{"WhollyOutside", {336, 0}, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Blit, CellCopyTest,
+                         ::testing::Values(CopyCase{"Inside", {96, 144}, {96, 144, 49, 49}},
+                                           CopyCase{"BottomRightCell", {288, 288}, {288, 288, 48, 48}},
+                                           CopyCase{"RightColumn", {288, 144}, {288, 144, 48, 49}},
+                                           CopyCase{"BottomRow", {96, 288}, {96, 288, 49, 48}},
+                                           CopyCase{"PastTopLeft", {-10, -20}, {0, 0, 39, 29}},
+                                           CopyCase{"WhollyOutside", {336, 0}, {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PictureBoxTest, ExtraColumnAndRowOfA49CopyAreTheInnerBorderLine)
 {

@@ -63,12 +63,13 @@ TEST_P(ProgramFolder, IsTheFolderOfTheExecutableByteForByte)
     fs::remove_all(root);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, ProgramFolder,
-    ::testing::Values(FolderCase{"Plain", "peli"}, FolderCase{"Latin1", "peli-\xe4"},
-                      FolderCase{"Utf8", "peli-\xc3\xa4-\xc3\xb6"}, FolderCase{"Spaces", "Omat pelit/pilvikit suoraan"},
-                      FolderCase{"Newline", "rivi\nvaihto"}, FolderCase{"InvalidUtf8Deep", "\xff\xfe/\xe4\xf6"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Names, ProgramFolder,
+                         ::testing::Values(FolderCase{"Plain", "peli"}, FolderCase{"Latin1", "peli-\xe4"},
+                                           FolderCase{"Utf8", "peli-\xc3\xa4-\xc3\xb6"},
+                                           FolderCase{"Spaces", "Omat pelit/pilvikit suoraan"},
+                                           FolderCase{"Newline", "rivi\nvaihto"},
+                                           FolderCase{"InvalidUtf8Deep", "\xff\xfe/\xe4\xf6"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace pilvikit::platform

@@ -155,7 +155,8 @@ bool hasFour(const GameState& s, int player)
 
 const char* pieceName(int piece)
 {
-    static constexpr std::array<const char*, 3> kNames{"empty", "the first player's piece", "the second player's piece"};
+    static constexpr std::array<const char*, 3> kNames{"empty", "the first player's piece",
+                                                       "the second player's piece"};
     return piece >= 0 && piece < 3 ? kNames[static_cast<std::size_t>(piece)] : "no picture of the three";
 }
 
@@ -322,13 +323,15 @@ private:
         ++clockMs_;
         // A person's actions are far apart next to the fall's waits: one reaches the window,
         // is delivered, and only then can the next come.
-        if (form_ && form_->match().dropping() && !ended_ && !actionOnItsWay_ &&
-            random_.oneIn(fallActionOneIn_)) {
+        if (form_ && form_->match().dropping() && !ended_ && !actionOnItsWay_ && random_.oneIn(fallActionOneIn_)) {
             actionOnItsWay_ = true;
-            QMetaObject::invokeMethod(form_.get(), [this] {
-                actionOnItsWay_ = false;
-                actDuringFall();
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                form_.get(),
+                [this] {
+                    actionOnItsWay_ = false;
+                    actDuringFall();
+                },
+                Qt::QueuedConnection);
         }
         return static_cast<double>(clockMs_) / 1000.0;
     }
@@ -759,10 +762,10 @@ private:
                         ++y;
                     }
                 }
-                ADD_FAILURE() << "the board picture at column " << c << ", level " << l << " shows "
-                              << pieceName(shown) << " where the grid holds " << pieceName(grid)
-                              << "; first differing pixel (" << x << ", " << y << "): #" << std::hex
-                              << cell.pixel(x, y) << " instead of #" << wanted.pixel(x, y) << std::dec;
+                ADD_FAILURE() << "the board picture at column " << c << ", level " << l << " shows " << pieceName(shown)
+                              << " where the grid holds " << pieceName(grid) << "; first differing pixel (" << x << ", "
+                              << y << "): #" << std::hex << cell.pixel(x, y) << " instead of #" << wanted.pixel(x, y)
+                              << std::dec;
                 return;
             }
         }

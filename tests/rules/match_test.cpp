@@ -55,10 +55,9 @@ TEST(NewGame, DoesItsStepsInOrder)
     RecordingControls controls;
     Match match(controls);
     match.uuspeli();
-    EXPECT_THAT(controls.log,
-                ElementsAre("Label5=0", "Label8=0", "piirralauta", "enabled0=1", "enabled1=1", "enabled2=1",
-                            "enabled3=1", "enabled4=1", "enabled5=1", "enabled6=1", "color=65280",
-                            "text=tuhju saa kunnian aloittaa"));
+    EXPECT_THAT(controls.log, ElementsAre("Label5=0", "Label8=0", "piirralauta", "enabled0=1", "enabled1=1",
+                                          "enabled2=1", "enabled3=1", "enabled4=1", "enabled5=1", "enabled6=1",
+                                          "color=65280", "text=tuhju saa kunnian aloittaa"));
     EXPECT_EQ(match.vuoro, 1);
     EXPECT_EQ(match.siirrot, 0);
     EXPECT_EQ(match.voitto, 0);
@@ -98,17 +97,16 @@ TEST_F(MatchTest, NewGameAfterAWinOrMidGameLeavesNothingOfTheOldGame)
 TEST_F(MatchTest, OneDropDoesItsStepsInOrder)
 {
     match.pudotus_Click(3);
-    EXPECT_THAT(controls.log,
-                ElementsAre("visible0=0", "visible1=0", "visible2=0", "visible3=0", "visible4=0", "visible5=0",
-                            "visible6=0", "asetapalikka(3,0)", "color=65535", "text=vemmun vuoro", "Label8=1",
-                            "keskita"));
+    EXPECT_THAT(controls.log, ElementsAre("visible0=0", "visible1=0", "visible2=0", "visible3=0", "visible4=0",
+                                          "visible5=0", "visible6=0", "asetapalikka(3,0)", "color=65535",
+                                          "text=vemmun vuoro", "Label8=1", "keskita"));
     EXPECT_EQ(match.lauta(0, 3), 1);
     EXPECT_EQ(match.korkeus[3], 1);
 
     controls.log.clear();
     match.pudotus_Click(3);
-    EXPECT_THAT(controls.log, ::testing::IsSupersetOf({"asetapalikka(3,1)", "color=65280", "text=tuhjun vuoro",
-                                                      "Label5=1", "keskita"}));
+    EXPECT_THAT(controls.log, ::testing::IsSupersetOf(
+                                  {"asetapalikka(3,1)", "color=65280", "text=tuhjun vuoro", "Label5=1", "keskita"}));
     EXPECT_EQ(controls.label8, "1");
     EXPECT_EQ(match.lauta(1, 3), 2);
     expectConsistent();

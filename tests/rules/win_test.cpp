@@ -45,8 +45,7 @@ TEST(WinTest, EveryWindowOnTheBoardWinsForEitherPlayer)
     struct Direction {
         int dc, dl, firstColumn, lastColumn, firstLevel, lastLevel;
     };
-    const Direction directions[] = {
-        {1, 0, 0, 3, 0, 6}, {0, 1, 0, 6, 0, 3}, {1, 1, 0, 3, 0, 3}, {1, -1, 0, 3, 3, 6}};
+    const Direction directions[] = {{1, 0, 0, 3, 0, 6}, {0, 1, 0, 6, 0, 3}, {1, 1, 0, 3, 0, 3}, {1, -1, 0, 3, 3, 6}};
     int windows = 0;
     for (const Direction& d : directions) {
         for (int c = d.firstColumn; c <= d.lastColumn; ++c) {
@@ -84,23 +83,21 @@ TEST_P(WinCases, SetTheFlagOnlyForFourInALine)
 
 INSTANTIATE_TEST_SUITE_P(
     Boards, WinCases,
-    ::testing::Values(
-        Case{"column_at_the_bottom", line(3, 0, 0, 1), {}, 1},
-        Case{"column_at_the_top", line(6, 3, 0, 1), {}, 1},
-        Case{"top_row_right_edge", line(3, 6, 1, 0), {}, 1},
-        Case{"corner_rising_low", {{3, 0}, {4, 1}, {5, 2}, {6, 3}}, {}, 1},
-        Case{"corner_rising_high", {{0, 3}, {1, 4}, {2, 5}, {3, 6}}, {}, 1},
-        Case{"corner_falling_left", {{0, 3}, {1, 2}, {2, 1}, {3, 0}}, {}, 1},
-        Case{"corner_falling_right", {{3, 6}, {4, 5}, {5, 4}, {6, 3}}, {}, 1},
-        Case{"five_in_a_row", line(1, 2, 1, 0, 5), {}, 1},
-        Case{"two_windows_at_once", {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {1, 1}, {2, 2}, {3, 3}}, {}, 1},
-        // (5,0) (6,0) (0,1) (1,1) would be four in a row if levels wrapped onto the next.
-        Case{"no_wrap_onto_the_next_level", {{5, 0}, {6, 0}, {0, 1}, {1, 1}}, {}, 0},
-        Case{"no_wrap_onto_the_next_column", {{0, 5}, {0, 6}, {1, 0}, {1, 1}}, {}, 0},
-        Case{"three_and_a_gap", {{0, 0}, {1, 0}, {2, 0}}, {}, 0},
-        Case{"three_and_the_others_piece", {{0, 0}, {1, 0}, {2, 0}}, {{3, 0}}, 0},
-        Case{"a_knights_shape", {{0, 0}, {1, 0}, {2, 1}, {3, 1}}, {}, 0},
-        Case{"empty_board", {}, {}, 0}),
+    ::testing::Values(Case{"column_at_the_bottom", line(3, 0, 0, 1), {}, 1},
+                      Case{"column_at_the_top", line(6, 3, 0, 1), {}, 1},
+                      Case{"top_row_right_edge", line(3, 6, 1, 0), {}, 1},
+                      Case{"corner_rising_low", {{3, 0}, {4, 1}, {5, 2}, {6, 3}}, {}, 1},
+                      Case{"corner_rising_high", {{0, 3}, {1, 4}, {2, 5}, {3, 6}}, {}, 1},
+                      Case{"corner_falling_left", {{0, 3}, {1, 2}, {2, 1}, {3, 0}}, {}, 1},
+                      Case{"corner_falling_right", {{3, 6}, {4, 5}, {5, 4}, {6, 3}}, {}, 1},
+                      Case{"five_in_a_row", line(1, 2, 1, 0, 5), {}, 1},
+                      Case{"two_windows_at_once", {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {1, 1}, {2, 2}, {3, 3}}, {}, 1},
+                      // (5,0) (6,0) (0,1) (1,1) would be four in a row if levels wrapped onto the next.
+                      Case{"no_wrap_onto_the_next_level", {{5, 0}, {6, 0}, {0, 1}, {1, 1}}, {}, 0},
+                      Case{"no_wrap_onto_the_next_column", {{0, 5}, {0, 6}, {1, 0}, {1, 1}}, {}, 0},
+                      Case{"three_and_a_gap", {{0, 0}, {1, 0}, {2, 0}}, {}, 0},
+                      Case{"three_and_the_others_piece", {{0, 0}, {1, 0}, {2, 0}}, {{3, 0}}, 0},
+                      Case{"a_knights_shape", {{0, 0}, {1, 0}, {2, 1}, {3, 1}}, {}, 0}, Case{"empty_board", {}, {}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WinTest, TheFlagIsOnlyEverSet)

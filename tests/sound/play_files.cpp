@@ -44,8 +44,7 @@ int main(int argc, char** argv)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     if (openLimit && took > *openLimit) {
         std::fprintf(stderr, "opening the player took %lld ms\n",
-                     static_cast<long long>(
-                         std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+                     static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
         return 3;
     }
     return 0;

@@ -43,7 +43,7 @@ std::optional<ThreadInfo> threadNamed(const std::string& name)
 struct NoDeviceCase {
     const char* name;
     const char* driver;
-    const char* diskFile; // where SDL's "disk" driver would write, when that driver is used
+    const char* diskFile;  // where SDL's "disk" driver would write, when that driver is used
 };
 
 // SDL fails to start, or starts and then cannot open the device.
@@ -107,7 +107,7 @@ TEST_P(DeviceBackAfterFailure, FirstSoundAfterTheBackOffOpensItAndIsHeard)
     ASSERT_FALSE(knock.empty());
     const ScopedEnv driver("SDL_AUDIODRIVER", c.driver);
     const ScopedEnv diskFile("SDL_DISKAUDIOFILE", diskFileOf(c));
-    std::optional<FifoSoundCard> card; // outlives the player, as it must
+    std::optional<FifoSoundCard> card;  // outlives the player, as it must
     auto player = platform::openSoundPlayer(std::chrono::seconds(5), kRetryAfter);
 
     // The open at start-up fails, and so does the first try after it; the second one works.
@@ -125,8 +125,7 @@ TEST_P(DeviceBackAfterFailure, FirstSoundAfterTheBackOffOpensItAndIsHeard)
             card->connectAfter(milliseconds(0));
         }
         player->play(shippedSound("down.wav"));
-        EXPECT_EQ(capture::deviceState(*player), DeviceState::Failed)
-            << "tried again within the back-off";
+        EXPECT_EQ(capture::deviceState(*player), DeviceState::Failed) << "tried again within the back-off";
         std::this_thread::sleep_until(failed + kRetryAfter + milliseconds(50));
         EXPECT_EQ(capture::deviceState(*player), DeviceState::Failed)
             << "a sound from within the back-off was saved up for later";
@@ -158,7 +157,7 @@ TEST(SoundDevice, OpeningNeverKeepsTheCallerWaiting)
     card.connectAfter(milliseconds(300));
     auto player = platform::openSoundPlayer();
     EXPECT_LT(steady_clock::now() - start, milliseconds(50)) << "openSoundPlayer() waited";
-    std::this_thread::sleep_for(milliseconds(100)); // the opening is well under way by now
+    std::this_thread::sleep_for(milliseconds(100));  // the opening is well under way by now
     const auto asked = steady_clock::now();
     player->play(shippedSound("down.wav"));
     player->play(shippedSound("Stop.wav"));
@@ -215,5 +214,5 @@ TEST(SoundDevice, LeavesSigintAndSigtermAlone)
     }
 }
 
-}
-}
+}  // namespace
+}  // namespace pilvikit::sound_test

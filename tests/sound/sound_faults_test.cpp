@@ -19,7 +19,7 @@ namespace capture = platform::testing;
 
 struct FileCase {
     const char* name;
-    const char* fileName; // relative to a scratch folder
+    const char* fileName;  // relative to a scratch folder
     // Puts the file in place; absent for a file that does not exist.
     std::function<void(const std::filesystem::path&)> make;
     bool plays;
@@ -30,8 +30,8 @@ std::string shippedTickBytes() { return readBytes(shippedSound("down.wav")); }
 const FileCase kFileCases[] = {
     {"Missing", "down.wav", nullptr, false},
     {"Empty", "down.wav", [](const auto& p) { writeBytes(p, ""); }, false},
-    {"Garbage", "down.wav",
-     [](const auto& p) { writeBytes(p, std::string(3000, '\x5a') + "not a sound at all"); }, false},
+    {"Garbage", "down.wav", [](const auto& p) { writeBytes(p, std::string(3000, '\x5a') + "not a sound at all"); },
+     false},
     // The MP3 decoder would print its own complaints about this one.
     {"Mp3NamedDownWav", "down.wav",
      [](const auto& p) {
@@ -51,8 +51,7 @@ const FileCase kFileCases[] = {
      false},
     {"HeaderClaimsTwoGigabytes", "down.wav",
      [](const auto& p) { writeBytes(p, wavBytes(Samples(500, 1000), 0x7ffffff0u)); }, false},
-    {"ValidButTooLarge", "down.wav",
-     [](const auto& p) { writeBytes(p, wavBytes(Samples(1600000, 1000))); }, false},
+    {"ValidButTooLarge", "down.wav", [](const auto& p) { writeBytes(p, wavBytes(Samples(1600000, 1000))); }, false},
     {"Fifo", "down.wav", [](const auto& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, false},
     {"SpacesAndNonAsciiInPath", "ääni ja kuva/pöydän tikitys ö.wav",
      [](const auto& p) { writeBytes(p, shippedTickBytes()); }, true},
@@ -134,7 +133,7 @@ TEST(SoundFaultReport, AtMostOneLinePerRun)
 
     struct Run {
         const char* name;
-        std::vector<std::string> args; // options, then files
+        std::vector<std::string> args;  // options, then files
         std::vector<std::string> env;
         std::size_t lines;
     };
@@ -146,12 +145,13 @@ TEST(SoundFaultReport, AtMostOneLinePerRun)
         {"good files only", {good, shippedSound("Stop.wav").string(), good}, {}, 0},
         {"every broken file, twice", brokenTwice, {}, 1},
         {"no audio driver and broken files", broken, {"SDL_AUDIODRIVER=pilvikit-no-such-driver"}, 1},
-        {"no audio driver, tried at every sound", withOption(everySoundRetries, goodFiveTimes),
-         {"SDL_AUDIODRIVER=pilvikit-no-such-driver"}, 1},
+        {"no audio driver, tried at every sound",
+         withOption(everySoundRetries, goodFiveTimes),
+         {"SDL_AUDIODRIVER=pilvikit-no-such-driver"},
+         1},
         // Whether or not this machine has a sound card, ALSA itself must not add to the output,
         // however often it is asked.
-        {"real ALSA device", withOption(everySoundRetries, absentOften),
-         {"SDL_AUDIODRIVER=alsa"}, 1},
+        {"real ALSA device", withOption(everySoundRetries, absentOften), {"SDL_AUDIODRIVER=alsa"}, 1},
     };
     for (const Run& run : runs) {
         SCOPED_TRACE(run.name);
@@ -164,5 +164,5 @@ TEST(SoundFaultReport, AtMostOneLinePerRun)
     }
 }
 
-}
-}
+}  // namespace
+}  // namespace pilvikit::sound_test

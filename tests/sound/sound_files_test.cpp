@@ -86,5 +86,5 @@ TEST(SoundGenerator, FailsLoudlyWhenItCannotWrite)
     EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
-}
-}
+}  // namespace
+}  // namespace pilvikit::sound_test

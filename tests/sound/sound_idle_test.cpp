@@ -79,7 +79,7 @@ TEST(SoundIdle, WaitsForTheLastSoundToEndBeforeClosing)
 {
     constexpr milliseconds kQuiet{300};
     ScratchFolder folder;
-    const Samples tone = steadyTone(11025); // half a second
+    const Samples tone = steadyTone(11025);  // half a second
     const auto tonePath = folder.path() / "tone.wav";
     writeBytes(tonePath, wavBytes(tone));
 
@@ -97,7 +97,7 @@ TEST(SoundIdle, WaitsForTheLastSoundToEndBeforeClosing)
 
 struct LateDeviceCase {
     const char* name;
-    milliseconds readyAfter; // how long the device takes to open again
+    milliseconds readyAfter;  // how long the device takes to open again
     bool heard;
 };
 
@@ -123,7 +123,7 @@ TEST_P(SoundAskedForWhileClosed, LatestPlaysOnceReadyIfStillTimely)
     card.connectAfter(c.readyAfter);
     const auto reopened = steady_clock::now();
     player->play(tonePath);
-    std::this_thread::sleep_for(milliseconds(20)); // into the opening the first sound started
+    std::this_thread::sleep_for(milliseconds(20));  // into the opening the first sound started
     const auto asked = steady_clock::now();
     player->play(shippedSound("Stop.wav"));
     EXPECT_LT(steady_clock::now() - asked, milliseconds(50)) << "play() waited for the device";
@@ -148,8 +148,8 @@ TEST_P(SoundAskedForWhileClosed, LatestPlaysOnceReadyIfStillTimely)
         do {
             std::this_thread::sleep_for(milliseconds(5));
             now = card.received();
-        } while (std::search(now.begin(), now.end(), knock.begin(), knock.end()) == now.end()
-                 && steady_clock::now() < deadline);
+        } while (std::search(now.begin(), now.end(), knock.begin(), knock.end()) == now.end() &&
+                 steady_clock::now() < deadline);
         EXPECT_NE(std::search(now.begin(), now.end(), knock.begin(), knock.end()), now.end());
     }
     player.reset();
@@ -176,5 +176,5 @@ TEST(SoundIdle, SurvivesSoundsThroughOpeningAndClosing)
     EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), 0u);
 }
 
-}
-}
+}  // namespace
+}  // namespace pilvikit::sound_test

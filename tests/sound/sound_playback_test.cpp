@@ -75,8 +75,7 @@ TEST_F(SoundPlayback, KnockCutsOffTheSoundBeforeItWithoutAGap)
     ASSERT_GE(played, 1024);
     ASSERT_LT(played, static_cast<std::ptrdiff_t>(tone.size())) << "the tone was never cut off";
     ASSERT_GE(heard.end() - cut, static_cast<std::ptrdiff_t>(knock.size()));
-    EXPECT_TRUE(std::equal(knock.begin(), knock.end(), cut))
-        << "the knock does not start right where the tone stopped";
+    EXPECT_TRUE(std::equal(knock.begin(), knock.end(), cut)) << "the knock does not start right where the tone stopped";
     EXPECT_TRUE(allSilent(cut + static_cast<std::ptrdiff_t>(knock.size()), heard.end()))
         << "something of the tone came back after the knock";
 }
@@ -100,5 +99,5 @@ TEST_F(SoundPlayback, RapidTicksEndWithOneWholeTick)
     EXPECT_TRUE(allSilent(last + static_cast<std::ptrdiff_t>(tick.size()), heard.end()));
 }
 
-}
-}
+}  // namespace
+}  // namespace pilvikit::sound_test

@@ -22,10 +22,7 @@ extern char** environ;
 
 namespace pilvikit::sound_test {
 
-std::filesystem::path shippedSound(const std::string& name)
-{
-    return std::filesystem::path(PILVIKIT_SOUND_DIR) / name;
-}
+std::filesystem::path shippedSound(const std::string& name) { return std::filesystem::path(PILVIKIT_SOUND_DIR) / name; }
 
 std::filesystem::path makeSoundsProgram() { return PILVIKIT_MAKE_SOUNDS; }
 
@@ -62,12 +59,12 @@ void putLe(std::string& bytes, std::uint32_t value, int size)
     }
 }
 
-}
+}  // namespace
 
 std::optional<std::pair<WavHeader, Samples>> parseWav(const std::string& bytes)
 {
-    if (bytes.size() < 44 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 8, "WAVEfmt ") != 0
-        || bytes.compare(36, 4, "data") != 0) {
+    if (bytes.size() < 44 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 8, "WAVEfmt ") != 0 ||
+        bytes.compare(36, 4, "data") != 0) {
         return std::nullopt;
     }
     WavHeader header;
@@ -142,8 +139,7 @@ ScratchFolder::~ScratchFolder()
     std::filesystem::remove_all(path_, ignored);
 }
 
-ScopedEnv::ScopedEnv(std::string name, const std::optional<std::string>& value)
-    : name_(std::move(name))
+ScopedEnv::ScopedEnv(std::string name, const std::optional<std::string>& value) : name_(std::move(name))
 {
     if (const char* old = std::getenv(name_.c_str())) {
         old_ = old;
@@ -186,20 +182,18 @@ Samples waitForCapture(Done done, const char* what)
             return now;
         }
         if (std::chrono::steady_clock::now() > deadline) {
-            ADD_FAILURE() << "timed out waiting for " << what << "; captured " << now.size()
-                          << " samples";
+            ADD_FAILURE() << "timed out waiting for " << what << "; captured " << now.size() << " samples";
             return now;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
 }
 
-}
+}  // namespace
 
 Samples waitForCaptured(std::size_t count)
 {
-    return waitForCapture([count](const Samples& now) { return now.size() >= count; },
-                          "mixed samples");
+    return waitForCapture([count](const Samples& now) { return now.size() >= count; }, "mixed samples");
 }
 
 Samples waitForSound(std::size_t after)
@@ -213,8 +207,7 @@ Samples waitForSound(std::size_t after)
 }
 
 FifoSoundCard::FifoSoundCard()
-    : fifo_(folder_.path() / "card"), driver_("SDL_AUDIODRIVER", "disk"),
-      file_("SDL_DISKAUDIOFILE", fifo_.string())
+    : fifo_(folder_.path() / "card"), driver_("SDL_AUDIODRIVER", "disk"), file_("SDL_DISKAUDIOFILE", fifo_.string())
 {
     if (::mkfifo(fifo_.c_str(), 0600) != 0) {
         ADD_FAILURE() << "mkfifo failed: " << std::strerror(errno);
@@ -273,7 +266,7 @@ void FifoSoundCard::read(std::chrono::milliseconds delay)
             continue;
         }
         if (got <= 0) {
-            break; // the device has closed
+            break;  // the device has closed
         }
         connected = true;
         const std::lock_guard lock{mutex_};
@@ -301,8 +294,7 @@ Samples FifoSoundCard::waitForReceived(std::size_t count)
             return now;
         }
         if (std::chrono::steady_clock::now() > deadline) {
-            ADD_FAILURE() << "timed out waiting for the device; it played " << now.size()
-                          << " samples";
+            ADD_FAILURE() << "timed out waiting for the device; it played " << now.size() << " samples";
             return now;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -322,8 +314,7 @@ std::vector<ThreadInfo> processThreads()
             std::istringstream fields(line);
             std::string key;
             std::uint64_t count = 0;
-            if (fields >> key >> count
-                && (key == "voluntary_ctxt_switches:" || key == "nonvoluntary_ctxt_switches:")) {
+            if (fields >> key >> count && (key == "voluntary_ctxt_switches:" || key == "nonvoluntary_ctxt_switches:")) {
                 info.contextSwitches += count;
             }
         }
@@ -345,7 +336,7 @@ ChildResult runChild(const std::filesystem::path& program, const std::vector<std
 
     std::vector<std::string> envStrings(env);
     for (char** e = environ; *e != nullptr; ++e) {
-        envStrings.emplace_back(*e); // earlier entries win: getenv takes the first match
+        envStrings.emplace_back(*e);  // earlier entries win: getenv takes the first match
     }
     std::vector<char*> envp;
     for (auto& e : envStrings) {
@@ -364,8 +355,7 @@ ChildResult runChild(const std::filesystem::path& program, const std::vector<std
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
     pid_t pid = 0;
-    const int spawnError =
-        ::posix_spawn(&pid, argStrings[0].c_str(), &actions, nullptr, argv.data(), envp.data());
+    const int spawnError = ::posix_spawn(&pid, argStrings[0].c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipeFds[1]);
     if (spawnError != 0) {
@@ -394,4 +384,4 @@ ChildResult runChild(const std::filesystem::path& program, const std::vector<std
     return result;
 }
 
-}
+}  // namespace pilvikit::sound_test

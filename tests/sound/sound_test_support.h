@@ -124,12 +124,12 @@ struct ThreadInfo {
     int tid = 0;
     std::string name;
     std::uint64_t cpuNanoseconds = 0;
-    std::uint64_t contextSwitches = 0; // voluntary and not: each one is a wake-up or a preemption
+    std::uint64_t contextSwitches = 0;  // voluntary and not: each one is a wake-up or a preemption
 };
 std::vector<ThreadInfo> processThreads();
 
 struct ChildResult {
-    int exitCode = -1; // -1 when it did not exit normally
+    int exitCode = -1;  // -1 when it did not exit normally
     std::string stderrText;
 };
 
@@ -138,4 +138,4 @@ struct ChildResult {
 ChildResult runChild(const std::filesystem::path& program, const std::vector<std::string>& args,
                      const std::vector<std::string>& env = {});
 
-}
+}  // namespace pilvikit::sound_test

@@ -104,8 +104,8 @@ void expectFits(const QLabel& label, const QString& text)
     }
     std::ostringstream where;
     PrintTo(ink, &where);
-    EXPECT_EQ(strongestOutside, 0) << text.toStdString() << ": ink at " << where.str() << " in a box of "
-                                   << box.width() << "x" << box.height();
+    EXPECT_EQ(strongestOutside, 0) << text.toStdString() << ": ink at " << where.str() << " in a box of " << box.width()
+                                   << "x" << box.height();
 }
 
 class Form1Test : public ::testing::Test {
@@ -237,8 +237,8 @@ TEST_F(Form1Test, ControlsSitWhereTheLayoutPutsThem)
         {"tyhja", form.tyhja, {424, 336, 52, 52}},
     };
     for (int i = 0; i < 7; ++i)
-        places.push_back({"pudotus " + std::to_string(i), form.pudotus[static_cast<std::size_t>(i)],
-                          {24 + 48 * i, 0, 41, 17}});
+        places.push_back(
+            {"pudotus " + std::to_string(i), form.pudotus[static_cast<std::size_t>(i)], {24 + 48 * i, 0, 41, 17}});
     for (const Place& p : places) {
         EXPECT_EQ(p.widget->parentWidget(), form.centralWidget()) << p.name;
         EXPECT_EQ(p.widget->geometry(), p.rect) << p.name;
@@ -288,9 +288,9 @@ TEST_F(Form1Test, TurnTextStartsWithTheFirstPlayerInBoldGreenOnTheDesktopColour)
         }
         return ink.size();
     };
-    for (const auto& [text, colour] : {std::pair{rules::kFirstTurnText, rules::kGreen},
-                                       std::pair{rules::kSecondPlayersTurn, rules::kYellow},
-                                       std::pair{rules::kFirstPlayersTurn, rules::kGreen}}) {
+    for (const auto& [text, colour] :
+         {std::pair{rules::kFirstTurnText, rules::kGreen}, std::pair{rules::kSecondPlayersTurn, rules::kYellow},
+          std::pair{rules::kFirstPlayersTurn, rules::kGreen}}) {
         form.setTurnText(text);
         form.setTurnColor(colour);
         const QSize shown = inkSize();
@@ -388,8 +388,8 @@ TEST_F(Form1Test, TabGoesRoundTheControlsFromTheBoard)
     std::vector<std::pair<std::string, QWidget*>> order = {{"messuloota", form.messuloota}};
     for (std::size_t i = 0; i < form.pudotus.size(); ++i)
         order.emplace_back("pudotus " + std::to_string(i), form.pudotus[i]);
-    order.insert(order.end(), {{"ptuhju", form.ptuhju}, {"pvemmu", form.pvemmu}, {"tyhja", form.tyhja},
-                               {"laatta", form.laatta}});
+    order.insert(order.end(),
+                 {{"ptuhju", form.ptuhju}, {"pvemmu", form.pvemmu}, {"tyhja", form.tyhja}, {"laatta", form.laatta}});
     for (const auto& [name, next] : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next) << "expected " << name;
@@ -421,9 +421,9 @@ TEST_F(Form1Test, TheFallShowsThePieceComingDownCellByCellWithTheButtonsHidden)
     onReading = nullptr;
 
     EXPECT_FALSE(buttonSeen);
-    EXPECT_EQ(frames, (std::vector<std::string>{"T......", "TT.....", ".T.....", ".TT....", "..T....", "..TT...",
-                                                "...T...", "...TT..", "....T..", "....TT.", ".....T.", ".....TT",
-                                                "......T"}));
+    EXPECT_EQ(frames,
+              (std::vector<std::string>{"T......", "TT.....", ".T.....", ".TT....", "..T....", "..TT...", "...T...",
+                                        "...TT..", "....T..", "....TT.", ".....T.", ".....TT", "......T"}));
     expectButtons(true, true);
 }
 
@@ -457,8 +457,7 @@ TEST_F(Form1Test, DropsLandThePiecesAndPassTheTurn)
         EXPECT_EQ(form.Label8->text(), QString::fromUtf8(d.label8));
         EXPECT_EQ(form.frameGeometry().topLeft(), centredFrame(form));
     }
-    EXPECT_EQ(boardShown(), "......." "\n" "......." "\n" "......." "\n" "......." "\n" "......." "\n"
-                            "...V..." "\n" "...T..T" "\n");
+    EXPECT_EQ(boardShown(), ".......\n.......\n.......\n.......\n.......\n...V...\n...T..T\n");
     // The first piece is at (144, 288) exactly, as the first player's picture.
     EXPECT_EQ(shownImage(*form.laatta, {144, 288, 48, 48}), pieces[1]);
     // The border around the board is never drawn on.
@@ -576,14 +575,20 @@ TEST_P(Form1WinTest, FourInARowShowsTheVictoryAndLocksTheButtons)
     EXPECT_EQ(form.frameGeometry().topLeft(), centredFrame(form));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Wins, Form1WinTest,
-    ::testing::Values(WinCase{"FirstPlayerUpAColumn", {0, 1, 0, 1, 0, 1, 0}, &Form1::Label8, &Form1::Label5, "3",
-                              ".......\n.......\n.......\nT......\nTV.....\nTV.....\nTV.....\n"},
-                      WinCase{"SecondPlayerAlongTheBottom", {0, 1, 0, 2, 0, 3, 6, 4},
-                              &Form1::Label5, &Form1::Label8, "4",
-                              ".......\n.......\n.......\n.......\nT......\nT......\nTVVVV.T\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Wins, Form1WinTest,
+                         ::testing::Values(WinCase{"FirstPlayerUpAColumn",
+                                                   {0, 1, 0, 1, 0, 1, 0},
+                                                   &Form1::Label8,
+                                                   &Form1::Label5,
+                                                   "3",
+                                                   ".......\n.......\n.......\nT......\nTV.....\nTV.....\nTV.....\n"},
+                                           WinCase{"SecondPlayerAlongTheBottom",
+                                                   {0, 1, 0, 2, 0, 3, 6, 4},
+                                                   &Form1::Label5,
+                                                   &Form1::Label8,
+                                                   "4",
+                                                   ".......\n.......\n.......\n.......\nT......\nT......\nTVVVV.T\n"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Form1Test, AClickOnALockedButtonChangesNothing)
 {
@@ -736,14 +741,14 @@ TEST_P(Form1EndTest, EndsTheProgramWithStatusZeroAtOnce)
     EXPECT_EQ(boardShown(), gridHeld());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    End, Form1EndTest,
-    ::testing::Values(EndCase{"Lopeta", [](Form1& f) { f.peli[2]->trigger(); }, false},
-                      EndCase{"LopetaDuringAFall", [](Form1& f) { f.peli[2]->trigger(); }, true},
-                      // As the window manager's close button does it.
-                      EndCase{"CloseWindow", [](Form1& f) { f.windowHandle()->close(); }, false},
-                      EndCase{"CloseWindowDuringAFall", [](Form1& f) { f.windowHandle()->close(); }, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(End, Form1EndTest,
+                         ::testing::Values(EndCase{"Lopeta", [](Form1& f) { f.peli[2]->trigger(); }, false},
+                                           EndCase{"LopetaDuringAFall", [](Form1& f) { f.peli[2]->trigger(); }, true},
+                                           // As the window manager's close button does it.
+                                           EndCase{"CloseWindow", [](Form1& f) { f.windowHandle()->close(); }, false},
+                                           EndCase{"CloseWindowDuringAFall",
+                                                   [](Form1& f) { f.windowHandle()->close(); }, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Form1DeathTest, LopetaEndsTheRealProcessWithStatusZero)
 {

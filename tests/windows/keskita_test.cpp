@@ -26,10 +26,10 @@ TEST(KeskitaOffset, RoundsTheDifferenceToEvenThenHalvesTowardZero)
         int expected;
     };
     for (const Case& c : {
-             Case{945, 0, 472},       // odd difference: the half twip is dropped
-             Case{0, 945, -472},      // toward zero, not down: no clamping either
-             Case{944.5F, 0, 472},    // 944.5 rounds to the even 944
-             Case{945.5F, 0, 473},    // 945.5 rounds to the even 946
+             Case{945, 0, 472},     // odd difference: the half twip is dropped
+             Case{0, 945, -472},    // toward zero, not down: no clamping either
+             Case{944.5F, 0, 472},  // 944.5 rounds to the even 944
+             Case{945.5F, 0, 473},  // 945.5 rounds to the even 946
              Case{0, 945.5F, -473},
              Case{15360, 6030, 4665},  // a 402-pixel window on a 1024-pixel screen
              Case{15360, 15360, 0},
@@ -50,11 +50,11 @@ TEST(KeskitaOffset, FindsTheCentreOfDevicePixelsAtAScaleFactor)
     for (const Case& c : {
              Case{2048, 890, 2}, Case{1536, 651, 2},  // the story window framed at 2: 325.5 layout pixels high
              Case{1536, 865, 2},                      // the main window
-             Case{2048, 668, 1.5}, Case{1536, 494, 1.5}, Case{1536, 345, 1.5}, Case{2048, 752, 1.5},
-             Case{1024, 443, 1}, Case{1024, 2049, 1.5},  // larger than the screen
+             Case{2048, 668, 1.5}, Case{1536, 494, 1.5}, Case{1536, 345, 1.5}, Case{2048, 752, 1.5}, Case{1024, 443, 1},
+             Case{1024, 2049, 1.5},  // larger than the screen
          }) {
-        const int offset = keskitaOffset(platform::deviceToTwips(c.screen, c.ratio),
-                                         platform::deviceToTwips(c.outer, c.ratio));
+        const int offset =
+            keskitaOffset(platform::deviceToTwips(c.screen, c.ratio), platform::deviceToTwips(c.outer, c.ratio));
         EXPECT_NEAR(platform::twipsToDevice(offset, c.ratio), (c.screen - c.outer) / 2.0,
                     platform::twipsToDevice(1, c.ratio))
             << c.outer << " on " << c.screen << " at " << c.ratio;

@@ -1,5 +1,4 @@
-#include "sound.h"
-#include "sound_internal.h"
+#include "platform/sound/sound.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -21,6 +20,8 @@
 #include <system_error>
 #include <thread>
 #include <vector>
+
+#include "platform/sound/sound_internal.h"
 
 namespace pilvikit::platform {
 namespace {
@@ -91,16 +92,14 @@ bool readSoundFile(const std::string& path, std::vector<unsigned char>& bytes, s
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
-        if (got < 0 && errno == EINTR) {
+        if (got < 0 && errno == EINTR)
             continue;
-        }
         if (got < 0) {
             why = std::strerror(errno);
             return false;
         }
-        if (got == 0) {
-            break; // shrank while being read: what arrived is checked like any other file
-        }
+        if (got == 0)
+            break;  // shrank while being read: what arrived is checked like any other file
         done += static_cast<std::size_t>(got);
     }
     bytes.resize(done);
@@ -112,26 +111,22 @@ const char* wavProblem(const std::vector<unsigned char>& bytes)
 {
     // SDL_mixer would pass anything else to its music decoders (MP3, MIDI, Ogg...), which take
     // their time and print their own warnings.
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0
-        || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
         return "not a WAV file";
-    }
     // The data chunk must lie wholly inside the file. SDL would otherwise first allocate
     // whatever a damaged header claims (up to 4 GB), and by default it plays a file that was
     // cut short as far as it goes, hiding a broken install behind half a sound.
     std::size_t at = 12;
     while (at + 8 <= bytes.size()) {
         const unsigned char* header = bytes.data() + at;
-        const std::uint32_t size = header[4] | header[5] << 8 | header[6] << 16
-                                   | static_cast<std::uint32_t>(header[7]) << 24;
+        const std::uint32_t size =
+            header[4] | header[5] << 8 | header[6] << 16 | static_cast<std::uint32_t>(header[7]) << 24;
         at += 8;
-        if (size > bytes.size() - at) {
+        if (size > bytes.size() - at)
             break;
-        }
-        if (std::memcmp(header, "data", 4) == 0) {
+        if (std::memcmp(header, "data", 4) == 0)
             return nullptr;
-        }
-        at += size + (size & 1); // chunks are padded to an even length
+        at += size + (size & 1);  // chunks are padded to an even length
     }
     return "WAV file is damaged or cut short";
 }
@@ -154,9 +149,8 @@ ChunkPtr loadChunk(const std::string& path)
         return nullptr;
     }
     ChunkPtr chunk{Mix_LoadWAV_RW(source, 1)};
-    if (!chunk) {
+    if (!chunk)
         reportOnce(path + ": " + SDL_GetError());
-    }
     return chunk;
 }
 
@@ -183,9 +177,8 @@ std::string openDevice()
     // SIGINT and SIGTERM and turns them into quit events nobody reads: the game would no
     // longer end on Ctrl+C or a plain kill.
     SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return std::string("cannot start audio: ") + SDL_GetError();
-    }
     if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, kChannels, kPeriodFrames, nullptr, 0) != 0) {
         std::string why = std::string("cannot open audio device: ") + Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -236,9 +229,8 @@ public:
             stopping_ = true;
         }
         wake_.notify_one();
-        if (worker_.joinable()) {
+        if (worker_.joinable())
             worker_.join();
-        }
     }
 
     void play(const std::string& path) override
@@ -246,20 +238,15 @@ public:
         const std::lock_guard lock{mutex_};
         const auto now = Clock::now();
         switch (state_) {
-        case DeviceState::Open:
-            start(path);
-            return;
+        case DeviceState::Open: start(path); return;
         case DeviceState::Failed:
             // Dropped rather than kept for the end of the back-off: by then it would belong to
             // nothing on the screen, and waiting for that moment would mean a timed wake-up on
             // a machine that has no device at all.
-            if (now < retryAt_) {
+            if (now < retryAt_)
                 return;
-            }
             [[fallthrough]];
-        case DeviceState::Closed:
-            setState(DeviceState::Opening);
-            [[fallthrough]];
+        case DeviceState::Closed: setState(DeviceState::Opening); [[fallthrough]];
         case DeviceState::Opening:
         case DeviceState::Closing:
             // Each sound replaces the one before, so only the latest request matters.
@@ -278,8 +265,7 @@ public:
     bool waitFor(DeviceState wanted, std::chrono::milliseconds timeout)
     {
         std::unique_lock lock{mutex_};
-        changed_.wait_for(lock, timeout,
-                          [&] { return state_ == wanted || state_ == DeviceState::Failed; });
+        changed_.wait_for(lock, timeout, [&] { return state_ == wanted || state_ == DeviceState::Failed; });
         return state_ == wanted;
     }
 
@@ -355,9 +341,8 @@ private:
                 setState(DeviceState::Failed);
             }
             wake_.wait(lock, [this] { return stopping_ || pending_.has_value(); });
-            if (!stopping_) {
+            if (!stopping_)
                 setState(DeviceState::Opening);
-            }
         }
         lock.unlock();
         // SDL keeps its error text per thread and frees it only for threads it started itself.
@@ -370,16 +355,14 @@ private:
     {
         setState(DeviceState::Open);
         quietSince_ = Clock::now();
-        if (!stopping_ && pending_ && quietSince_ - pending_->at <= kStillWorthPlaying) {
+        if (!stopping_ && pending_ && quietSince_ - pending_->at <= kStillWorthPlaying)
             start(pending_->path);
-        }
         pending_.reset();
 
         // Sounds played from now on move the deadline without waking this thread; it looks
         // again when the old deadline comes.
-        while (!stopping_ && Clock::now() < quietSince_ + idleClose_) {
+        while (!stopping_ && Clock::now() < quietSince_ + idleClose_)
             wake_.wait_until(lock, quietSince_ + idleClose_);
-        }
         setState(DeviceState::Closing);
         lock.unlock();
         {
@@ -395,18 +378,18 @@ private:
     const std::chrono::milliseconds idleClose_;
     const std::chrono::milliseconds retryAfter_;
     std::mutex mutex_;
-    std::condition_variable wake_;    // the worker waits on it
-    std::condition_variable changed_; // anyone watching the state waits on it
+    std::condition_variable wake_;     // the worker waits on it
+    std::condition_variable changed_;  // anyone watching the state waits on it
     DeviceState state_ = DeviceState::Opening;
     std::optional<Request> pending_;
-    Clock::time_point quietSince_; // when the last sound ends or ended
-    Clock::time_point retryAt_;    // while Failed: the first moment a sound may try again
+    Clock::time_point quietSince_;  // when the last sound ends or ended
+    Clock::time_point retryAt_;     // while Failed: the first moment a sound may try again
     bool stopping_ = false;
-    ChunkPtr current_; // guarded by mixerMutex()
+    ChunkPtr current_;  // guarded by mixerMutex()
     std::thread worker_;
 };
 
-} // namespace
+}  // namespace
 
 std::mutex& internal::mixerMutex()
 {
@@ -420,17 +403,15 @@ DeviceState internal::deviceState(SoundPlayer& player)
     return mixer ? mixer->state() : DeviceState::Failed;
 }
 
-bool internal::waitForDeviceState(SoundPlayer& player, DeviceState wanted,
-                                  std::chrono::milliseconds timeout)
+bool internal::waitForDeviceState(SoundPlayer& player, DeviceState wanted, std::chrono::milliseconds timeout)
 {
     auto* mixer = dynamic_cast<MixerSoundPlayer*>(&player);
     return mixer ? mixer->waitFor(wanted, timeout) : wanted == DeviceState::Failed;
 }
 
-std::unique_ptr<SoundPlayer> openSoundPlayer(std::chrono::milliseconds idleClose,
-                                             std::chrono::milliseconds retryAfter)
+std::unique_ptr<SoundPlayer> openSoundPlayer(std::chrono::milliseconds idleClose, std::chrono::milliseconds retryAfter)
 {
     return std::make_unique<MixerSoundPlayer>(idleClose, retryAfter);
 }
 
-} // namespace pilvikit::platform
+}  // namespace pilvikit::platform

@@ -1,8 +1,11 @@
 #pragma once
+
 #include <chrono>
 #include <memory>
 #include <string>
+
 namespace pilvikit::platform {
+
 // Plays the game's short sound effects.
 class SoundPlayer {
 public:
@@ -19,7 +22,7 @@ public:
 // sound asked for `retryAfter` or more later, which tries again, in the background too.
 // Sounds asked for before then are dropped, not saved up, so a machine without a device pays
 // for one try per `retryAfter` of play and for nothing while the game is quiet.
-std::unique_ptr<SoundPlayer> openSoundPlayer(
-    std::chrono::milliseconds idleClose = std::chrono::seconds(5),
-    std::chrono::milliseconds retryAfter = std::chrono::seconds(3));
-}
+std::unique_ptr<SoundPlayer> openSoundPlayer(std::chrono::milliseconds idleClose = std::chrono::seconds(5),
+                                             std::chrono::milliseconds retryAfter = std::chrono::seconds(3));
+
+}  // namespace pilvikit::platform

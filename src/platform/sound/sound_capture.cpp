@@ -1,4 +1,4 @@
-#include "sound_capture.h"
+#include "platform/sound/sound_capture.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -22,7 +22,7 @@ void record(void*, Uint8* stream, int length)
     std::memcpy(recorded.data() + old, stream, count * sizeof(std::int16_t));
 }
 
-}
+}  // namespace
 
 DeviceState deviceState(SoundPlayer& player) { return internal::deviceState(player); }
 
@@ -38,10 +38,8 @@ bool startSoundCapture()
     int frequency = 0;
     Uint16 format = 0;
     int channels = 0;
-    if (Mix_QuerySpec(&frequency, &format, &channels) == 0 || format != AUDIO_S16SYS
-        || channels != 1) {
+    if (Mix_QuerySpec(&frequency, &format, &channels) == 0 || format != AUDIO_S16SYS || channels != 1)
         return false;
-    }
     {
         const std::lock_guard lock{recordedMutex};
         recorded.clear();
@@ -67,4 +65,4 @@ std::vector<std::int16_t> stopSoundCapture()
     return std::move(recorded);
 }
 
-}
+}  // namespace pilvikit::platform::testing

@@ -1,13 +1,15 @@
 #pragma once
+
 // Test-only view of what the sound player actually sends to the audio device, and of when its
 // device is open. Lives in its own library (pilvikit_sound_capture) so the game never links it.
-#include "platform/sound/sound.h"
-#include "platform/sound/sound_internal.h"
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "platform/sound/sound.h"
+#include "platform/sound/sound_internal.h"
 
 namespace pilvikit::platform::testing {
 
@@ -32,4 +34,4 @@ std::vector<std::int16_t> capturedSoFar();
 // Stops recording and returns everything recorded since startSoundCapture().
 std::vector<std::int16_t> stopSoundCapture();
 
-}
+}  // namespace pilvikit::platform::testing

@@ -1,9 +1,11 @@
 #pragma once
+
 // Shared between the sound player and its test-only capture library; the game never includes it.
-#include "platform/sound/sound.h"
 
 #include <chrono>
 #include <mutex>
+
+#include "platform/sound/sound.h"
 
 namespace pilvikit::platform::internal {
 
@@ -21,4 +23,4 @@ DeviceState deviceState(SoundPlayer& player);
 // when it is Failed while another state is wanted: only a sound can move it on from there.
 bool waitForDeviceState(SoundPlayer& player, DeviceState wanted, std::chrono::milliseconds timeout);
 
-}
+}  // namespace pilvikit::platform::internal
