@@ -6,11 +6,11 @@ PILVIKIT_BUILD_PACKAGES=(
     libxcb1-dev libsdl2-mixer-dev libjack-jackd2-dev libasound2-dev
     fonts-paratype
 )
-# To run the tests as well: GoogleTest, a real X server with a window manager for the
-# end-to-end tests, and fontconfig's tools and DejaVu fonts to play a machine without the
-# layout font.
+# To run the tests as well: GoogleTest, clang-format for the style check, a real X server with
+# a window manager for the end-to-end tests, and fontconfig's tools and DejaVu fonts to play a
+# machine without the layout font.
 PILVIKIT_TEST_PACKAGES=(
-    libgtest-dev libgmock-dev
+    libgtest-dev libgmock-dev clang-format
     xvfb xauth openbox xdotool x11-utils imagemagick python3
     fontconfig fonts-dejavu-core
 )
