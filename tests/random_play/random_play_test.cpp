@@ -5,7 +5,7 @@
 // must still agree with itself, and the board picture must show the grid cell by cell.
 //
 // CI plays a fixed seed for a bounded number of actions. Another seed or a longer run:
-//   PILVIKIT_RANDOM_SEED=12345 PILVIKIT_RANDOM_ACTIONS=40000 ctest --test-dir build -R '^random_play$' -V
+//   PILVIKIT_RANDOM_SEED=12345 PILVIKIT_RANDOM_ACTIONS=40000 ctest --test-dir build-tests -R '^random_play$' -V
 // A failure prints its seed, the number of the action that failed and the actions of that
 // session; the same two variables replay it.
 #include <algorithm>
