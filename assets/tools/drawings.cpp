@@ -55,6 +55,15 @@ QPainterPath tuft(QPointF baseLeft, QPointF baseRight, QPointF tip, QPointF left
     return path;
 }
 
+// A single curve from `from` to `to`, pulled towards `control`.
+QPainterPath bend(QPointF from, QPointF control, QPointF to)
+{
+    QPainterPath path;
+    path.moveTo(from);
+    path.quadTo(control, to);
+    return path;
+}
+
 void strokePath(QPainter& p, const QPainterPath& path, const QColor& colour, qreal width)
 {
     p.setBrush(Qt::NoBrush);
@@ -578,24 +587,8 @@ QImage drawRompeli()
             fillPath(p, circle(cx + 1.5, 36.5, 0.9), Qt::white);
         }
         // Brows pulled down towards the nose.
-        strokePath(
-            p,
-            [] {
-                QPainterPath b;
-                b.moveTo(26, 27);
-                b.quadTo(34, 27, 42, 33);
-                return b;
-            }(),
-            outline, 3.2);
-        strokePath(
-            p,
-            [] {
-                QPainterPath b;
-                b.moveTo(69, 27);
-                b.quadTo(61, 27, 53, 33);
-                return b;
-            }(),
-            outline, 3.2);
+        strokePath(p, bend({26, 27}, {34, 27}, {42, 33}), outline, 3.2);
+        strokePath(p, bend({69, 27}, {61, 27}, {53, 33}), outline, 3.2);
 
         // A lopsided grin full of sharp little teeth.
         const QPointF lipStart(30, 48);
