@@ -11,6 +11,7 @@
 
 #include "platform/fonts.h"
 #include "platform/process.h"
+#include "platform/window_system.h"
 
 namespace pilvikit::platform {
 
@@ -32,6 +33,7 @@ void startupMessages(QtMsgType type, const QMessageLogContext&, const QString&)
 
 std::unique_ptr<QApplication> startApplication(int& argc, char** argv)
 {
+    chooseWindowSystem();
     const QtMessageHandler previous = qInstallMessageHandler(startupMessages);
     auto app = std::make_unique<QApplication>(argc, argv);
     qInstallMessageHandler(previous);

@@ -1,11 +1,20 @@
 # Starts the game where there is no desktop to show it on: it must give up cleanly, with one
-# line on stderr that names the display and status 1 (not a crash or an abort).
+# line on stderr that names the display and status 1 (not a crash or an abort). The runtime
+# folder is an empty one of the test's own, so that a Wayland desktop the tests run on is not
+# found in it.
 #   cmake -DPROGRAM=<game> -P no_display.cmake
+set(runtime ${CMAKE_CURRENT_BINARY_DIR}/no_display_runtime)
+file(MAKE_DIRECTORY ${runtime})
+file(CHMOD ${runtime} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+# env takes its -u options before any assignment.
 foreach(setting "-u;DISPLAY;-u;WAYLAND_DISPLAY;QT_QPA_PLATFORM=xcb"
                 "-u;WAYLAND_DISPLAY;DISPLAY=:987654;QT_QPA_PLATFORM=xcb"
-                "-u;DISPLAY;-u;WAYLAND_DISPLAY;-u;QT_QPA_PLATFORM")
+                "-u;DISPLAY;-u;WAYLAND_DISPLAY;-u;QT_QPA_PLATFORM"
+                # No X display answers, so the game looks for Wayland too, and finds none.
+                "-u;WAYLAND_DISPLAY;-u;QT_QPA_PLATFORM;DISPLAY=:987654"
+                "-u;QT_QPA_PLATFORM;DISPLAY=:987654;WAYLAND_DISPLAY=wayland-987654")
     execute_process(
-        COMMAND env ${setting} ${PROGRAM}
+        COMMAND env -u XDG_SESSION_TYPE ${setting} XDG_RUNTIME_DIR=${runtime} ${PROGRAM}
         RESULT_VARIABLE status
         OUTPUT_VARIABLE out
         ERROR_VARIABLE err
