@@ -2,13 +2,14 @@
 
 Everything here is Python's standard library plus the X tools a desktop has: Xvfb, openbox,
 xdotool, xwininfo, xprop, ImageMagick's import and convert, and fontconfig's fc-list. Each test
-run gets its own display, picked by Xvfb itself, so runs can go side by side.
+run gets its own display, chosen free under a lock, so runs can go side by side.
 
 Coordinates: "client" means the game's client area, below the menu bar, as the game lays its
 controls out; screen positions are computed from where the window really is at that moment,
 because the game moves itself after every drop.
 """
 
+import contextlib
 import fcntl
 import os
 import re
@@ -239,8 +240,73 @@ def wait_for(what, probe, timeout=5.0, interval=0.02):
         time.sleep(interval)
 
 
+X_SOCKETS = Path("/tmp/.X11-unix")
+
+
+def end_group(group):
+    """Ends what is left of a process group whose leader has ended."""
+    def gone():
+        try:
+            os.killpg(group, 0)
+            return False
+        except ProcessLookupError:
+            return True
+
+    for number in (signal.SIGTERM, signal.SIGKILL):
+        try:
+            os.killpg(group, number)
+            wait_for("a process group to end", gone, timeout=3)
+            return
+        except ProcessLookupError:
+            return
+        except Failure:
+            continue
+
+
+@contextlib.contextmanager
+def display_lock():
+    """Held while a test's X server starts, until it listens: one server starts at a time, so a
+    number seen free here is still free when the server takes it."""
+    with open(Path(tempfile.gettempdir()) / "pilvikit-e2e-xvfb.lock", "wb") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        yield
+
+
+def free_display(skip=(), first=100):
+    """A display number no server holds: no lock file, no socket file, and no abstract socket,
+    which another root's server (a chroot, a container) sharing this network holds unseen
+    in /tmp."""
+    try:
+        listening = Path("/proc/net/unix").read_text()
+    except OSError:
+        listening = ""
+    held = set(int(n) for n in re.findall(r"@/tmp/\.X11-unix/X(\d+)", listening))
+    for number in range(first, first + 10000):
+        if (number in held or number in skip or Path(f"/tmp/.X{number}-lock").exists()
+                or (X_SOCKETS / f"X{number}").exists()):
+            continue
+        return number
+    raise Failure("no free X display number")
+
+
+def read_line(fd, timeout, what):
+    """One newline-ended line from a pipe, without the newline; None when the writer ended
+    before writing one."""
+    text = b""
+    deadline = time.monotonic() + timeout
+    while not text.endswith(b"\n"):
+        left = deadline - time.monotonic()
+        if left <= 0 or not select.select([fd], [], [], left)[0]:
+            raise Failure(f"timed out after {timeout} s waiting for {what}")
+        chunk = os.read(fd, 64)
+        if not chunk:
+            return None
+        text += chunk
+    return text.decode().strip()
+
+
 class Desktop:
-    """Xvfb on a display of its own choosing, openbox on it, and helpers to look and click."""
+    """Xvfb on a display of its own, openbox on it, and helpers to look and click."""
 
     def __init__(self, test_name, screen=(SCREEN_W, SCREEN_H)):
         self.artifacts = Artifacts(test_name)
@@ -268,43 +334,55 @@ class Desktop:
         self.close()
         return False
 
-    def _spawn(self, args, **kw):
-        proc = subprocess.Popen(args, stdin=subprocess.DEVNULL, **kw)
+    def _spawn(self, args, group=False, **kw):
+        """Starts a program; one that leads a `group` of its own takes what it started with it
+        when it ends."""
+        proc = subprocess.Popen(args, stdin=subprocess.DEVNULL, start_new_session=group, **kw)
+        proc.group = group
         self._procs.append(proc)
         return proc
 
     def _start_server(self):
-        # One server starts at a time. A server looking for a free display briefly takes the
-        # sockets of each display it tries; two starting together can take turns on the same
-        # one, and a client connecting just then is turned away ("Failed to open the display").
-        with open(Path(tempfile.gettempdir()) / "pilvikit-e2e-xvfb.lock", "wb") as guard:
-            fcntl.flock(guard, fcntl.LOCK_EX)
+        with display_lock():
             self.display = self._start_xvfb()
 
     def _start_xvfb(self):
-        read_end, write_end = os.pipe()
-        try:
-            width, height = self.screen
-            self._spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
-                         "-nolisten", "tcp"], pass_fds=(write_end,), stdout=subprocess.DEVNULL,
-                        stderr=open(self.logs / "xvfb.log", "wb"))
-            os.close(write_end)
-            write_end = None
-            number = b""
-            deadline = time.monotonic() + 30
-            while not number.endswith(b"\n"):
-                left = deadline - time.monotonic()
-                if left <= 0 or not select.select([read_end], [], [], left)[0]:
-                    raise Failure("Xvfb did not say which display it took")
-                chunk = os.read(read_end, 16)
-                if not chunk:
-                    raise Failure("Xvfb ended before taking a display")
-                number += chunk
-            return ":" + number.decode().strip()
-        finally:
-            os.close(read_end)
-            if write_end is not None:
+        """Xvfb on a display number chosen here, never one it probes for itself: a server that
+        probes takes, for a moment, the sockets of displays other tests' servers hold, and a
+        client connecting to one of those just then is turned away. Only when a server outside
+        these tests takes the chosen number first is the next one tried, and the log says so."""
+        width, height = self.screen
+        taken = set()
+        for attempt in range(5):
+            number = free_display(taken)
+            log = self.logs / f"xvfb-{number}.log"
+            read_end, write_end = os.pipe()
+            try:
+                server = self._spawn(["Xvfb", f":{number}", "-displayfd", str(write_end), "-screen", "0",
+                                      f"{width}x{height}x24", "-nolisten", "tcp"],
+                                     pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=open(log, "wb"))
                 os.close(write_end)
+                write_end = None
+                said = read_line(read_end, 30, "Xvfb to take its display")
+            finally:
+                os.close(read_end)
+                if write_end is not None:
+                    os.close(write_end)
+            if said is not None:
+                if said != str(number):
+                    raise Failure(f"Xvfb was to take display :{number}, it says it took :{said}")
+                return f":{number}"
+            server.wait()
+            taken.add(number)
+            self.note(f"Xvfb could not take display :{number} (status {server.returncode}), taken by a "
+                      f"server outside these tests; trying another (try {attempt + 2})")
+        raise Failure("Xvfb could not take a display in five tries")
+
+    def note(self, text):
+        """A line for whoever reads the test's output: start-up that did not go straight."""
+        print(f"note: {text}", file=sys.stderr, flush=True)
+        with open(self.logs / "harness.log", "a") as log:
+            log.write(text + "\n")
 
     def env(self):
         if self._env is None:
@@ -316,14 +394,15 @@ class Desktop:
                if not k.startswith(("QT_", "XDG_", "WAYLAND_", "SESSION_MANAGER", "DBUS_SESSION"))}
         runtime = self._home / "runtime"
         runtime.mkdir(mode=0o700, exist_ok=True)
+        env.pop("DISPLAY", None)
+        if self.display:
+            env["DISPLAY"] = self.display
         env.update({
-            "DISPLAY": self.display,
             "XDG_RUNTIME_DIR": str(runtime),
             # A private configuration: no one's own openbox or Qt settings change what is seen.
             "XDG_CONFIG_HOME": str(self._home / "config"),
             "XDG_CACHE_HOME": str(self._home / "cache"),
             "XDG_DATA_HOME": str(self._home / "data"),
-            "QT_QPA_PLATFORM": "xcb",
             "SDL_AUDIODRIVER": "dummy",
             # Qt's own buttons and titles in English, whatever the machine's language.
             "LANG": "C.UTF-8",
@@ -337,17 +416,20 @@ class Desktop:
         log = open(self.logs / "openbox.log", "wb")
         openbox = self._spawn(["openbox", "--sm-disable"], env=self.env(), stdout=log, stderr=log)
 
-        # A window manager is ready when the root names a check window that names itself
-        # back: it has taken over the screen and will frame what maps from now on. A cold
-        # first start (font caches built anew after an install) can take many seconds; the
-        # limit is only there so that a window manager that never comes up ends the test.
+        self._wait_managed_by(openbox, "openbox")
+
+    def _wait_managed_by(self, manager, name):
+        """A window manager is ready when the root names a check window that names itself back:
+        it has taken over the screen and will frame what maps from now on. A cold first start
+        (font caches built anew after an install) can take many seconds; the limit is only
+        there so that a window manager that never comes up ends the test."""
         def managing():
-            if openbox.poll() is not None:
-                raise Failure(f"openbox ended with status {openbox.returncode} before managing the screen")
+            if manager.poll() is not None:
+                raise Failure(f"{name} ended with status {manager.returncode} before managing the screen")
             check = self._window_property("-root", "_NET_SUPPORTING_WM_CHECK")
             return check is not None and self._window_property(check, "_NET_SUPPORTING_WM_CHECK") == check
 
-        wait_for("openbox to manage the screen", managing, timeout=120, interval=0.05)
+        wait_for(f"{name} to manage the screen", managing, timeout=120, interval=0.05)
 
     def _window_property(self, window, name):
         """The window id a WINDOW-typed property holds, or None."""
@@ -375,6 +457,8 @@ class Desktop:
             except subprocess.TimeoutExpired:
                 proc.kill()
                 proc.wait()
+            if proc.group:
+                end_group(proc.pid)
         self._procs.clear()
         shutil.rmtree(self._home, ignore_errors=True)
 
@@ -577,11 +661,12 @@ class Game:
 # --- running a test ----------------------------------------------------------------------
 
 
-def main(test, screen=(SCREEN_W, SCREEN_H)):
+def main(test, screen=(SCREEN_W, SCREEN_H), desktop_type=None):
     """Runs a test with the arguments CTest gives: the game, the build folder and, when test
-    is a table of cases, the case's name. The test gets the desktop (whose screen is `screen`
-    pixels), the game binary and the build's pictures to compare the screen with. Returns the
-    exit status."""
+    is a table of cases, the case's name. The test gets the desktop (a `desktop_type`, Xvfb
+    and openbox unless said, whose screen is `screen` pixels), the game binary and the build's
+    pictures to compare the screen with. Returns the exit status. With PILVIKIT_E2E_KEEP set,
+    a passing test keeps its screenshots and logs too, for a person to look at."""
     cases = test if isinstance(test, dict) else None
     if len(sys.argv) != (4 if cases else 3) or (cases and sys.argv[3] not in cases):
         sys.exit(f"usage: {sys.argv[0]} GAME_BINARY BUILD_DIR" + (f" {'|'.join(cases)}" if cases else ""))
@@ -597,7 +682,7 @@ def main(test, screen=(SCREEN_W, SCREEN_H)):
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
     started = time.monotonic()
     refs = load_references(build_dir)
-    desktop = Desktop(name, screen)
+    desktop = (desktop_type or Desktop)(name, screen)
     try:
         with desktop:
             test(desktop, binary, refs)
@@ -606,6 +691,9 @@ def main(test, screen=(SCREEN_W, SCREEN_H)):
         print(f"what the programs said, last lines:\n{desktop.log_tails()}", file=sys.stderr)
         print(f"screenshots and logs in {desktop.artifacts.folder}", file=sys.stderr)
         return 1
-    shutil.rmtree(desktop.artifacts.folder, ignore_errors=True)
+    if os.environ.get("PILVIKIT_E2E_KEEP"):
+        print(f"screenshots and logs kept in {desktop.artifacts.folder}")
+    else:
+        shutil.rmtree(desktop.artifacts.folder, ignore_errors=True)
     print(f"ok ({time.monotonic() - started:.1f} s)")
     return 0
