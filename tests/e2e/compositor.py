@@ -100,7 +100,7 @@ class CompositorDesktop(h.Desktop):
         stacked = re.findall(r"^\s+(0x[0-9a-f]+) .*?(\d+)x(\d+)\+(-?\d+)\+(-?\d+)\s+\S+$", tree, re.M)
         shown = {int(w) for w in self.run(["xdotool", "search", "--onlyvisible", "--maxdepth", "1", ".*"],
                                           check=False).split()}
-        seen = self._frames_seen()
+        shows = self._frames_show()
         for window, w, h_, x, y in reversed(stacked):
             w, h_, x, y = int(w), int(h_), int(x), int(y)
             if int(window, 16) not in shown or w < 2 or h_ < 2:
@@ -110,32 +110,33 @@ class CompositorDesktop(h.Desktop):
             if taken.returncode != 0 or not taken.stdout:
                 continue  # unmapped since the listing, or a window with nothing to show
             image = h.parse_ppm(taken.stdout)
-            if int(window, 16) in seen:
+            part = shows.get(int(window, 16))
+            if part and part[0] >= 0 and part[1] >= 0 and part[0] + part[2] <= w and part[1] + part[3] <= h_:
                 # A frame window reaches past what it shows, for grips to resize by.
-                fx, fy, fw, fh = seen[int(window, 16)]
-                image, x, y = image.crop(fx - x, fy - y, fw, fh), fx, fy
+                image, x, y = image.crop(*part), x + part[0], y + part[1]
             paste(canvas, image, x, y)
         return h.Image(width, height, bytes(canvas.data))
 
-    def _frames_seen(self):
-        """For each managed window's frame, the part of the screen it shows: the window and
-        the frame extents the compositor gives it, in screen coordinates."""
+    def _frames_show(self):
+        """For each managed window's frame, the part of it that shows: the window and the frame
+        extents the compositor gives it, in the frame's own coordinates, which hold while the
+        frame moves."""
         out = self.run(["xprop", "-root", "_NET_CLIENT_LIST"], check=False)
-        seen = {}
+        shows = {}
         for client in re.findall(r"0x[0-9a-f]+", out.partition("#")[2]):
-            info = self.run(["xwininfo", "-id", client], check=False)
-            parent = re.search(r"Parent window id: (0x[0-9a-f]+)", self.run(["xwininfo", "-children", "-id", client],
-                                                                          check=False))
+            info = self.run(["xwininfo", "-children", "-id", client], check=False)
+            info += self.run(["xwininfo", "-id", client], check=False)
+            parent = re.search(r"Parent window id: (0x[0-9a-f]+)", info)
             extents = self.run(["xprop", "-id", client, "_NET_FRAME_EXTENTS"], check=False)
             numbers = [int(n) for n in extents.partition("=")[2].split(",") if n.strip()]
-            fields = dict(re.findall(r"^\s*(Absolute upper-left [XY]|Width|Height):\s+(-?\d+)", info, re.M))
+            fields = dict(re.findall(r"^\s*(Relative upper-left [XY]|Width|Height):\s+(-?\d+)", info, re.M))
             if not parent or len(numbers) != 4 or len(fields) != 4:
                 continue  # gone since the listing
             left, right, top, bottom = numbers
-            seen[int(parent.group(1), 16)] = (int(fields["Absolute upper-left X"]) - left,
-                                              int(fields["Absolute upper-left Y"]) - top,
-                                              int(fields["Width"]) + left + right, int(fields["Height"]) + top + bottom)
-        return seen
+            shows[int(parent.group(1), 16)] = (int(fields["Relative upper-left X"]) - left,
+                                               int(fields["Relative upper-left Y"]) - top,
+                                               int(fields["Width"]) + left + right, int(fields["Height"]) + top + bottom)
+        return shows
 
 
 def paste(canvas, image, x, y):

@@ -10,12 +10,13 @@ because the game moves itself after every drop.
 """
 
 import contextlib
-import fcntl
+import errno
 import os
 import re
 import select
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -263,12 +264,28 @@ def end_group(group):
             continue
 
 
+# The lock's name is an abstract socket's: one for all who share this machine's network, also
+# test runs in another root (a chroot, a container) whose /tmp these tests don't see, and the
+# kernel frees it when its holder ends, however it ends.
+DISPLAY_LOCK = "\0pilvikit-e2e-x-server-start"
+
+
 @contextlib.contextmanager
-def display_lock():
+def display_lock(timeout=300):
     """Held while a test's X server starts, until it listens: one server starts at a time, so a
     number seen free here is still free when the server takes it."""
-    with open(Path(tempfile.gettempdir()) / "pilvikit-e2e-xvfb.lock", "wb") as lock:
-        fcntl.flock(lock, fcntl.LOCK_EX)
+    with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as lock:
+        deadline = time.monotonic() + timeout
+        while True:
+            try:
+                lock.bind(DISPLAY_LOCK)
+                break
+            except OSError as e:
+                if e.errno != errno.EADDRINUSE:
+                    raise
+                if time.monotonic() > deadline:
+                    raise Failure(f"waited {timeout} s for other tests' X servers to start") from None
+                time.sleep(0.01)
         yield
 
 
@@ -348,9 +365,9 @@ class Desktop:
 
     def _start_xvfb(self):
         """Xvfb on a display number chosen here, never one it probes for itself: a server that
-        probes takes, for a moment, the sockets of displays other tests' servers hold, and a
-        client connecting to one of those just then is turned away. Only when a server outside
-        these tests takes the chosen number first is the next one tried, and the log says so."""
+        probes tries the sockets of one display after another, those other tests' servers hold
+        among them; this one only ever touches its own. Only when a server outside these tests
+        takes the chosen number first is the next one tried, and the log says so."""
         width, height = self.screen
         taken = set()
         for attempt in range(5):
@@ -358,8 +375,12 @@ class Desktop:
             log = self.logs / f"xvfb-{number}.log"
             read_end, write_end = os.pipe()
             try:
+                # -noreset: by default an X server starts afresh whenever its last client leaves,
+                # and drops a client whose connection it was setting up just then. Until the window
+                # manager holds its connection, each look at the root (xprop) is such a last
+                # client, and the window manager's own connection could be dropped at its start.
                 server = self._spawn(["Xvfb", f":{number}", "-displayfd", str(write_end), "-screen", "0",
-                                      f"{width}x{height}x24", "-nolisten", "tcp"],
+                                      f"{width}x{height}x24", "-nolisten", "tcp", "-noreset"],
                                      pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=open(log, "wb"))
                 os.close(write_end)
                 write_end = None
