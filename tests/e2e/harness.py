@@ -573,17 +573,23 @@ class Game:
         self.scale = float(env.get("QT_SCALE_FACTOR", 1))
         self.proc = desktop._spawn([str(binary)], env=env,
                                    stdout=open(self.log, "wb"), stderr=subprocess.STDOUT)
+
+        # Looked for here rather than with xdotool's --sync, which ends with an X error when a
+        # window it walks past goes away meanwhile (a game of the same test closing). The limit
+        # is generous: a busy machine is slow to start a program, and that is no fault of it.
+        def shown():
+            self.check_running("before its window showed")
+            return desktop.find_windows(f"^{TITLE}$")
+
         try:
-            out = desktop.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", f"^{TITLE}$"],
-                              timeout=15)
-        except subprocess.TimeoutExpired:
-            raise Failure(f"the game's window did not appear; its output: {self.output()}")
-        ids = [int(w) for w in out.split()]
+            ids = wait_for("the game's window to show", shown, timeout=60, interval=0.05)
+        except Failure as e:
+            raise Failure(f"{e}; its output: {self.output()}") from None
         if len(ids) != 1:
             raise Failure(f"expected one window titled {TITLE!r}, found {ids}")
         self.window = ids[0]
         # The window manager frames the window a moment after it maps.
-        wait_for("the window to be framed", lambda: any(self._extents()), timeout=5)
+        wait_for("the window to be framed", lambda: any(self._extents()), timeout=30)
 
     def output(self):
         try:
