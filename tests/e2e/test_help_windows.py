@@ -77,9 +77,18 @@ def menu_bar_items(game):
 def choose_from_apua(game, entry):
     """Opens "Apua" with the mouse, then takes its `entry`-th item (1 Ohjeet, 2 Info) with the
     arrow keys and Return, as a player would."""
-    items, y = menu_bar_items(game)
-    if len(items) < 2:
-        raise h.Failure(f"the menu bar shows {len(items)} entries, not Peli and Apua: {items}")
+    # A window that has just shown may not have painted its menu bar yet.
+    seen = {}
+
+    def drawn():
+        seen["items"], seen["y"] = menu_bar_items(game)
+        return len(seen["items"]) >= 2
+
+    try:
+        h.wait_for("the menu bar to show Peli and Apua", drawn, timeout=30, interval=0.1)
+    except h.Failure:
+        raise h.Failure(f"the menu bar shows {len(seen['items'])} entries, not Peli and Apua: {seen['items']}") from None
+    items, y = seen["items"], seen["y"]
     left, right = items[1]
     g = game.geometry()
     below = (left + 5, g.y + g.menu_height + round(12 * game.scale))
