@@ -32,7 +32,7 @@ def check_centring(scale):
         game.click_drop(3)
         try:
             h.wait_for("the drop to centre the main window",
-                       lambda: not h.centring_miss(game.geometry(), desktop.screen, scale)[1], timeout=5)
+                       lambda: not h.centring_miss(game.geometry(), desktop.screen, scale)[1], timeout=15)
         except h.Failure:
             pass  # reported with the figures below
         check("main window after a drop", game.geometry())

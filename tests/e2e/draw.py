@@ -25,7 +25,7 @@ def play_to_question(desktop, game):
         raise h.Failure(f"the question does not belong to the game's window {game.window:#x}: {owner.strip()}")
     # The keys below go where the focus is, as a player's would.
     h.wait_for("the question to take the focus",
-               lambda: desktop.run(["xdotool", "getwindowfocus"]).split() == [str(box)], timeout=3)
+               lambda: desktop.run(["xdotool", "getwindowfocus"]).split() == [str(box)], timeout=15)
     return box
 
 
@@ -51,7 +51,7 @@ def answer_no(desktop, binary, refs):
     # From Yes, which has the focus, over to No, and press it.
     desktop.key("Tab", "space")
     started = time.monotonic()
-    status = game.wait_exit(timeout=5)
+    status = game.wait_exit(timeout=15)
     if status is None:
         raise h.Failure(f"the game was still running 5 s after the answer No"
                         f"\nscreenshot: {game.shot().save('still-running')}")

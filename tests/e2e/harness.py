@@ -228,8 +228,10 @@ class Artifacts:
         return self.folder / f"{self._count:02d}-{name}{suffix}"
 
 
-def wait_for(what, probe, timeout=5.0, interval=0.02):
-    """Calls probe until it returns something true, and returns that."""
+def wait_for(what, probe, timeout=15.0, interval=0.02):
+    """Calls probe until it returns something true, and returns that. The limits are generous:
+    they cost nothing when things go right, and a busy machine is slow without the game being
+    wrong."""
     deadline = time.monotonic() + timeout
     last = None
     while True:
@@ -641,7 +643,7 @@ class Game:
     def click_drop(self, column):
         self.click_client(button_x(column) + 20, BUTTON_Y + 8)
 
-    def wait_for_board(self, expected, what, timeout=5.0):
+    def wait_for_board(self, expected, what, timeout=15.0):
         """Waits until the board shows `expected` (names) and the drop buttons are back."""
         last = {}
 

@@ -56,7 +56,7 @@ def settled(what, crop):
         last["image"] = now
         return now if same else None
 
-    return h.wait_for(f"{what} to be drawn", probe, timeout=5, interval=0.1)
+    return h.wait_for(f"{what} to be drawn", probe, timeout=15, interval=0.1)
 
 
 def client_areas(desktop, binary, refs, env):

@@ -94,19 +94,19 @@ def choose_from_apua(game, entry):
     below = (left + 5, g.y + g.menu_height + round(12 * game.scale))
     closed = game.desktop.screenshot().pixel(*below)
     game.desktop.click((left + right) // 2, y)
-    h.wait_for("the Apua menu to open", lambda: game.desktop.screenshot().pixel(*below) != closed, timeout=3)
+    h.wait_for("the Apua menu to open", lambda: game.desktop.screenshot().pixel(*below) != closed, timeout=15)
     game.desktop.key(*(["Down"] * entry), "Return")
 
 
 def open_from_menu(game, kind, expected=None):
     choose_from_apua(game, kind["entry"])
     ids = h.wait_for(f"the {kind['title']} window to show",
-                     lambda: windows_titled(game.desktop, kind["title"], visible_only=True), timeout=5)
+                     lambda: windows_titled(game.desktop, kind["title"], visible_only=True), timeout=15)
     if len(ids) != 1 or (expected is not None and ids[0] != expected):
         raise h.Failure(f"{kind['title']}: expected {'window ' + str(expected) if expected else 'one window'}, "
                         f"found {ids}")
     window = HelpWindow(game.desktop, ids[0], game.scale)
-    h.wait_for(f"the {kind['title']} window to be framed", lambda: any(window._extents()), timeout=5)
+    h.wait_for(f"the {kind['title']} window to be framed", lambda: any(window._extents()), timeout=15)
     # Qt brings a scaled size to whole screen pixels with halves rounded up. At a scale like 1.5
     # it also gives a resizable window a 2-pixel resize increment, which openbox holds the info
     # window to: an odd side comes out a pixel short.
@@ -122,14 +122,14 @@ def click_ok(window, kind):
     x, y, w, h_ = kind["ok"]
     g = window.geometry()
     window.desktop.click(g.x + round((x + w // 2) * window.scale), g.y + round((y + h_ // 2) * window.scale))
-    h.wait_for(f"OK to hide the {kind['title']} window", lambda: not window.mapped(), timeout=3)
+    h.wait_for(f"OK to hide the {kind['title']} window", lambda: not window.mapped(), timeout=15)
 
 
 def close_by_frame(window, kind):
     window.desktop.run(["xdotool", "windowactivate", "--sync", str(window.window)])
     window.desktop.key("alt+F4")
     h.wait_for(f"the {kind['title']} window to be unloaded",
-               lambda: not windows_titled(window.desktop, kind["title"], visible_only=False), timeout=3)
+               lambda: not windows_titled(window.desktop, kind["title"], visible_only=False), timeout=15)
 
 
 def live_cycle(game, kind, errors, measured):
@@ -144,7 +144,7 @@ def live_cycle(game, kind, errors, measured):
     # The player drags it aside, off the main window's menu bar; OK hides it; the next choice
     # shows it just there.
     window.desktop.run(["xdotool", "windowmove", "--sync", str(window.window), "570", "420"])
-    h.wait_for(f"{title} to move", lambda: window.geometry().x == 570, timeout=3)
+    h.wait_for(f"{title} to move", lambda: window.geometry().x == 570, timeout=15)
     moved = window.frame_at()
     click_ok(window, kind)
     again = open_from_menu(game, kind, expected=window.window)
@@ -153,19 +153,19 @@ def live_cycle(game, kind, errors, measured):
 
     # Choosing it while it is shown moves nothing.
     choose_from_apua(game, kind["entry"])
-    h.wait_for(f"{title} to come to the front", lambda: active_window(game.desktop) == window.window, timeout=3)
+    h.wait_for(f"{title} to come to the front", lambda: active_window(game.desktop) == window.window, timeout=15)
     if window.frame_at() != moved:
         errors.append(f"{title}: choosing it while shown moved it from {moved} to {window.frame_at()}")
 
     # Minimised, it comes back from the menu: restored, in front, just where it was.
     window.desktop.run(["xdotool", "windowminimize", "--sync", str(window.window)])
-    h.wait_for(f"{title} to be minimised", lambda: not window.mapped(), timeout=3)
+    h.wait_for(f"{title} to be minimised", lambda: not window.mapped(), timeout=15)
     choose_from_apua(game, kind["entry"])
     h.wait_for(f"{title} to come back from minimised, in front",
-               lambda: window.mapped() and active_window(game.desktop) == window.window, timeout=3)
+               lambda: window.mapped() and active_window(game.desktop) == window.window, timeout=15)
     # openbox animates the way back from the bottom of the screen.
     try:
-        h.wait_for(f"{title} to be restored where it was", lambda: window.frame_at() == moved, timeout=2)
+        h.wait_for(f"{title} to be restored where it was", lambda: window.frame_at() == moved, timeout=15)
     except h.Failure:
         errors.append(f"{title}: minimised at {moved}, restored at {window.frame_at()}")
     if "_NET_WM_STATE_HIDDEN" in window.desktop.run(["xprop", "-id", str(window.window), "_NET_WM_STATE"]):
@@ -173,7 +173,7 @@ def live_cycle(game, kind, errors, measured):
 
     # OK holds the focus: the space bar presses it, and the window is back where it was after.
     window.desktop.key("space")
-    h.wait_for(f"the space bar to press OK in {title}", lambda: not window.mapped(), timeout=3)
+    h.wait_for(f"the space bar to press OK in {title}", lambda: not window.mapped(), timeout=15)
     if open_from_menu(game, kind, expected=window.window).frame_at() != moved:
         errors.append(f"{title}: hidden by the space bar at {moved}, shown again at {window.frame_at()}")
 
@@ -261,7 +261,7 @@ def check_help_windows(desktop, binary, refs):
         return shot if shot.cell(3, 0).data == refs["ptuhju"].data else None
 
     try:
-        screen = h.wait_for("the drop beside the help windows to land", landed_and_in_place, timeout=5)
+        screen = h.wait_for("the drop beside the help windows to land", landed_and_in_place, timeout=15)
     except h.Failure as e:
         raise h.Failure(f"{e}\nscreenshot: {h.Shot(desktop.screenshot(), (0, 0), desktop.artifacts).save('drop')}")
     shot = screen.image

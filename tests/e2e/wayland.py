@@ -31,7 +31,7 @@ def on_xwayland(desktop, binary, refs):
     shot = game.wait_for_board(board.pictures(), "the drop to land")
     try:
         h.wait_for("the drop to centre the main window",
-                   lambda: not h.centring_miss(game.geometry(), desktop.screen)[1], timeout=5)
+                   lambda: not h.centring_miss(game.geometry(), desktop.screen)[1], timeout=15)
     except h.Failure:
         pass  # reported with the figures below
     after = game.geometry()

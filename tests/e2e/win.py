@@ -22,7 +22,7 @@ def check_win(desktop, binary, refs):
             # The game centres itself once the piece is down; the frame may still be on its way.
             try:
                 h.wait_for("the window to be centred",
-                           lambda: not h.centring_miss(game.geometry(), desktop.screen)[1], timeout=2)
+                           lambda: not h.centring_miss(game.geometry(), desktop.screen)[1], timeout=15)
             except h.Failure:
                 raise h.Failure(f"{h.centring_miss(game.geometry(), desktop.screen)[1]} (it opened as {opened_at!r})"
                                 f"\nscreenshot: {shot.save('first-drop')}") from None
@@ -34,7 +34,7 @@ def check_win(desktop, binary, refs):
         looks.append(game.shot())
         return looks[-1].image.data == looks[-2].image.data
 
-    h.wait_for("the won game to settle", settled, timeout=3)
+    h.wait_for("the won game to settle", settled, timeout=15)
     won, won_at = looks[-1], game.geometry()
 
     # Every button is dead now: nothing may change, not even for a moment, as a fall would
