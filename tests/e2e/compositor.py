@@ -79,7 +79,9 @@ class CompositorDesktop(h.Desktop):
         return self._home / "runtime"
 
     def _compositor_env(self):
-        env = {k: v for k, v in self._make_env().items() if k not in ("DISPLAY", "XAUTHORITY")}
+        # The desktop's own environment, not the session's: the compositor is to make that.
+        env = super()._make_env()
+        env.pop("XAUTHORITY", None)
         # GNOME's settings from memory: nothing of the machine's own, nothing kept.
         env["GSETTINGS_BACKEND"] = "memory"
         return env

@@ -93,9 +93,10 @@ def without_x(desktop, binary, refs):
     # It keeps running, and says nothing of its own about the window system.
     try:
         proc.wait(timeout=3)
-        raise h.Failure(f"the game ended with status {proc.returncode}; its output:\n{tail(log)}")
     except subprocess.TimeoutExpired:
         pass
+    else:
+        raise h.Failure(f"the game ended with status {proc.returncode}; its output:\n{tail(log)}")
     said = [line for line in log.read_text(errors="replace").splitlines() if line.startswith("pilvikit:")]
     if said:
         raise h.Failure("the game complained:\n" + "\n".join(said))
